@@ -1,0 +1,111 @@
+// A scene object: name, tag, activation, a Transform and the components it owns.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class GameObject final : public Object {
+public:
+    ~GameObject() override;
+
+    // Creates an object in the active scene (optionally under a parent, keeping local values 0).
+    static GameObject& Create(std::string name, Transform* parent = nullptr);
+    // Active objects only, in creation order; indexed, no scene walk.
+    static GameObject* Find(std::string_view name);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    static GameObject* FindWithTag(std::string_view tag);
+
+    void SetName(std::string name) override;   // keeps the name index current
+    const std::string& tag() const { return _tag; }
+    void SetTag(std::string tag);              // keeps the tag index current
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    int layer = 0;
+
+    Transform& transform() { return *_transform; }
+    const Transform& transform() const { return *_transform; }
+    Scene& scene() const { return *_scene; }
+
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);   // runs OnEnable / OnDisable on the affected components
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    template <class T> T* GetComponent() const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+        return out;
+    }
+    // Depth first, this object first; inactive objects are skipped unless asked for.
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (Transform* child : _transform->children())
+            if (auto* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T> T* GetComponentInParent() const {
+        for (const Transform* t = _transform; t; t = t->parent())
+            if (auto* c = t->gameObject().GetComponent<T>()) return c;
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    long creationIndex() const { return _creationIndex; }
+
+private:
+    friend class Scene;
+    GameObject() = default;
+    void Attach(std::unique_ptr<Component> component);
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto* t : GetComponents<T>()) out.push_back(t);
+        for (Transform* child : _transform->children())
+            child->gameObject().CollectInChildren<T>(out, includeInactive);
+    }
+
+    std::string _tag = "Untagged";
+    bool _activeSelf = true;
+    Scene* _scene = nullptr;
+    Transform* _transform = nullptr;
+    std::vector<std::unique_ptr<Component>> _components;   // the Transform is the first
+    long _creationIndex = 0;
+};
+
+template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return _gameObject->GetComponentInChildren<T>(includeInactive);
+}
+
+// Deferred destruction: the target still reads as present until the end of this frame.
+// Destroying an object destroys its children and components (OnDisable, then OnDestroy).
+void Destroy(GameObject& object, float delaySeconds = 0.0f);
+void Destroy(Component& component);
+inline void Destroy(GameObject* object, float delaySeconds = 0.0f) { if (object) Destroy(*object, delaySeconds); }
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// Base of everything a scene owns (game objects and components): a name and a lifeline that
+// handles read, so that a handle to a destroyed object reads as absent.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Object;
+
+// Shared between an object and every handle to it; `target` is cleared when the object dies.
+struct Lifeline {
+    Object* target = nullptr;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& name() const { return _name; }
+    virtual void SetName(std::string name) { _name = std::move(name); }
+
+    // True once Destroy has been asked for; the object still exists until the end of the frame.
+    bool IsDestroyPending() const { return _destroyPending; }
+
+    const std::shared_ptr<Lifeline>& lifeline() const { return _lifeline; }
+
+protected:
+    std::string _name;
+    bool _destroyPending = false;
+
+private:
+    friend class Scene;
+    std::shared_ptr<Lifeline> _lifeline;
+};
+
+}  // namespace engine

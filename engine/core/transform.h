@@ -1,0 +1,77 @@
+// Position, rotation and scale of a GameObject, and its place in the hierarchy. Every object
+// has exactly one. The world pose is derived from the local one through the parents.
+// Axes as on the platform: y up, z forward, x right (left-handed); Euler angles in degrees,
+// applied z, then x, then y.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+enum class Space { Self, World };
+
+class Transform final : public Component {
+public:
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& world);
+    glm::quat rotation() const;
+    void SetRotation(const glm::quat& world);
+    glm::vec3 eulerAngles() const;                 // world, degrees, each in [0, 360)
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    glm::vec3 lossyScale() const;
+
+    glm::vec3 forward() const;   // world +z of this node
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const;   // rotation only
+    glm::vec3 InverseTransformDirection(const glm::vec3& world) const;
+
+    void Translate(const glm::vec3& delta, Space space = Space::Self);
+    void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
+    void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
+    void LookAt(const Transform& target) { LookAt(target.position()); }
+
+    Transform* parent() const { return _parent; }
+    // Keeps the world pose when `worldPositionStays`, else keeps the local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const;     // nullptr outside 0 .. childCount-1
+    const std::vector<Transform*>& children() const { return _children; }
+    // A child by name, or a path of names separated by '/'; nullptr when absent.
+    Transform* Find(std::string_view namePath) const;
+    int GetSiblingIndex() const;
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    Transform* root();
+    bool IsChildOf(const Transform& ancestor) const;   // true for itself too
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+};
+
+// Euler angles (degrees, platform order z-x-y) to and from quaternions.
+glm::quat EulerToQuat(const glm::vec3& degrees);
+glm::vec3 QuatToEuler(const glm::quat& rotation);
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// The (virtual) screen, the application's life and the quality settings, as the game sees them.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+struct Screen {
+    static inline int width = 1280;    // pixels; set by the front end or --size
+    static inline int height = 720;
+    static inline int sleepTimeout = -2;   // -1 never sleep, -2 system setting
+    static inline float dpi = 160.0f;
+};
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrier, ReachableViaLocalArea };
+
+class Application {
+public:
+    static void Quit();                      // the loop ends after this frame
+    static bool quitRequested();
+    static void OpenURL(const std::string& url);   // handed to the front end's opener; logged
+    static void SetUrlOpener(std::function<void(const std::string&)> opener);
+    static const std::string& persistentDataPath();   // the data folder
+    static void SetPersistentDataPath(std::string path);
+    static inline bool isEditor = false;
+    static inline bool isFocused = true;
+    static inline int targetFrameRate = -1;
+    static inline NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalArea;
+    static inline std::string systemLanguage = "English";
+};
+
+struct QualitySettings {
+    static inline int level = 2;   // 0 low .. 2 high (graphics quality of the pause menu)
+    static void SetQualityLevel(int value) { level = value < 0 ? 0 : (value > 2 ? 2 : value); }
+};
+
+}  // namespace engine

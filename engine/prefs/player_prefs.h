@@ -1,0 +1,32 @@
+// The key-value preference store of the player's progress. Each Set is its own committed
+// transaction (SQLite, WAL, synchronous=FULL), so a kill at any moment loses at most that one
+// write. A damaged or unreadable file is moved aside with one log line and defaults are used.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class PrefsStore;   // the backing store (SQLite file or memory)
+
+class PlayerPrefs {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetInt(const std::string& key, int value);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static void SetFloat(const std::string& key, float value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    static void Save() {}   // every write is already committed
+
+    // Which store the statics use. Until one is opened, an in-memory store is used.
+    static void OpenFile(const std::string& path);   // never throws; see the class comment
+    static void UseMemory();                         // a fresh, empty in-memory store (tests)
+    static void Close();
+};
+
+}  // namespace engine
