@@ -92,6 +92,8 @@ private:
     bool _enabledCalled = false;    // OnEnable has run without a matching OnDisable
     bool _wantsUpdate = true;       // cleared by the base Update: the loop then skips it
     bool _wantsLateUpdate = true;
+    bool _startQueued = false;
+    bool _wakeQueued = false;
     long _creationIndex = 0;
 };
 

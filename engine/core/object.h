@@ -32,6 +32,7 @@ public:
 protected:
     std::string _name;
     bool _destroyPending = false;
+    bool _dead = false;   // destroyed this frame; deleted when the scene sweeps its lists
 
 private:
     friend class Scene;

@@ -24,6 +24,8 @@ struct RoutineState;
 // What a routine waits for. Filled in by the awaitables below; read by the scheduler.
 struct RoutineWait {
     enum class Kind { None, NextFrame, GameSeconds, RealSeconds, Until, Child };
+    RoutineWait() = default;
+    explicit RoutineWait(Kind waitKind) : kind(waitKind) {}
     Kind kind = Kind::None;
     float until = 0.0f;                 // game or real time at which the wait ends
     std::function<bool()> condition;    // Kind::Until: checked each routine phase
@@ -69,15 +71,36 @@ private:
 };
 
 // Awaitables. Each records its wait in the awaiting routine's promise.
+// A wait never ends in the frame it began in.
+struct WaitAwaiter {
+    RoutineWait wait;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> awaiting) {
+        awaiting.promise().wait = std::move(wait);
+    }
+    void await_resume() const noexcept {}
+};
+RoutineWait GameSecondsWait(float seconds);
+RoutineWait RealSecondsWait(float seconds);
+
 struct WaitForSeconds {          // game time (scaled): 0 s still waits for the next frame
     float seconds;
+    WaitAwaiter operator co_await() const { return {GameSecondsWait(seconds)}; }
 };
 struct WaitForSecondsRealtime {  // real time: runs on while the game is paused
     float seconds;
+    WaitAwaiter operator co_await() const { return {RealSecondsWait(seconds)}; }
 };
-struct NextFrame {};             // resume in the next frame's routine phase
+struct NextFrame {               // resume in the next frame's routine phase
+    WaitAwaiter operator co_await() const { return {RoutineWait(RoutineWait::Kind::NextFrame)}; }
+};
 struct WaitUntil {               // resume in the first routine phase where the condition holds
     std::function<bool()> condition;
+    WaitAwaiter operator co_await() const {
+        RoutineWait wait(RoutineWait::Kind::Until);
+        wait.condition = condition;
+        return {std::move(wait)};
+    }
 };
 
 // Lets a component stop one routine it started. Empty when the routine has ended.

@@ -102,14 +102,24 @@ public:
     void OnNameChanged(GameObject& object, const std::string& oldName);
     void OnTagChanged(GameObject& object, const std::string& oldTag);
     void OnActivationChanged(GameObject& object, bool wasActiveInHierarchy);
+    void OnComponentEnabledChanged(Component& component);
     void WakeComponent(Component& component);
     bool building() const { return _buildDepth > 0; }
+    // A scene that never runs and never wakes its components (template previews).
+    void MakeInert() { _inert = true; }
 
 private:
-    struct PendingDestroy;
     void DestroyNow(GameObject& object);
     void DestroyNow(Component& component);
     void FlushBuild();
+    void DisableComponent(Component& component);
+    void ActivateTree(GameObject& object);
+    void DeactivateTree(GameObject& object);
+    void RemoveDead();
+    void IndexInsert(std::unordered_map<std::string, std::vector<GameObject*>>& index,
+                     const std::string& key, GameObject& object);
+    void IndexErase(std::unordered_map<std::string, std::vector<GameObject*>>& index,
+                    const std::string& key, GameObject& object);
 
     std::string _name;
     long _nextCreationIndex = 1;
@@ -120,13 +130,18 @@ private:
     std::unordered_map<std::string, std::vector<GameObject*>> _byName;   // each in creation order
     std::unordered_map<std::string, std::vector<GameObject*>> _byTag;
     std::vector<std::pair<float, Ref<GameObject>>> _timedDestroys;
-    std::vector<Ref<Object>> _pendingDestroys;
+    std::vector<Ref<GameObject>> _pendingObjectDestroys;
+    std::vector<Ref<Component>> _pendingComponentDestroys;
+    std::vector<GameObject*> _deadObjects;     // destroyed this frame; deleted by RemoveDead
+    std::vector<Component*> _deadComponents;
     std::unique_ptr<Scheduler> _scheduler;
     std::map<std::type_index, std::unique_ptr<SceneSystem>> _systems;
     std::vector<SceneSystem*> _systemOrder;
     float _fixedAccumulator = 0.0f;
     int _buildDepth = 0;
     bool _componentsDirty = false;
+    bool _inert = false;
+    bool _unloading = false;
 };
 
 }  // namespace engine

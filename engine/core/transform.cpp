@@ -1,0 +1,207 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+namespace {
+
+float Wrap360(float degrees) {
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0.0f) wrapped += 360.0f;
+    if (wrapped >= 360.0f - 1e-4f) wrapped = 0.0f;
+    return wrapped;
+}
+
+}  // namespace
+
+// The platform applies z, then x, then y (each about the fixed axes), so q = qy * qx * qz.
+glm::quat EulerToQuat(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+glm::vec3 QuatToEuler(const glm::quat& rotation) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));   // m[column][row]
+    const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
+    float x = std::asin(sinX);
+    float y = 0.0f;
+    float z = 0.0f;
+    if (std::abs(sinX) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Looking straight up or down: y and z turn about the same axis; put it all in y.
+        y = std::atan2(-m[0][2], m[0][0]);
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+glm::vec3 Transform::position() const {
+    return _parent ? _parent->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::rotation() const {
+    return _parent ? _parent->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * world : world);
+}
+
+glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = EulerToQuat(degrees); }
+
+glm::vec3 Transform::lossyScale() const {
+    return _parent ? _parent->lossyScale() * localScale : localScale;
+}
+
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                      glm::scale(glm::mat4(1.0f), localScale);
+    return _parent ? _parent->localToWorldMatrix() * local : local;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
+    return glm::inverse(rotation()) * world;
+}
+
+void Transform::Translate(const glm::vec3& delta, Space space) {
+    SetPosition(position() + (space == Space::Self ? rotation() * delta : delta));
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
+    const glm::quat turn = EulerToQuat(eulerDegrees);
+    if (space == Space::Self) {
+        localRotation = glm::normalize(localRotation * turn);
+    } else {
+        SetRotation(turn * rotation());
+    }
+}
+
+void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
+    glm::vec3 direction = worldTarget - position();
+    if (glm::dot(direction, direction) < 1e-12f) return;
+    direction = glm::normalize(direction);
+    glm::vec3 right = glm::cross(worldUp, direction);
+    if (glm::dot(right, right) < 1e-12f) {
+        // Looking along the up vector: any right vector perpendicular to it will do.
+        right = glm::cross(glm::vec3(0, 0, 1), direction);
+        if (glm::dot(right, right) < 1e-12f) right = glm::cross(glm::vec3(1, 0, 0), direction);
+    }
+    right = glm::normalize(right);
+    const glm::vec3 up = glm::cross(direction, right);
+    SetRotation(glm::quat_cast(glm::mat3(right, up, direction)));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) return;
+    if (parent && parent->IsChildOf(*this)) {
+        Log("Transform.SetParent: cannot parent '" + gameObject().name() + "' under its own child");
+        return;
+    }
+    GameObject& object = gameObject();
+    const bool wasActive = object.activeInHierarchy();
+    const glm::vec3 worldPosition = position();
+    const glm::quat worldRotation = rotation();
+    const glm::vec3 worldScale = lossyScale();
+    if (_parent) std::erase(_parent->_children, this);
+    _parent = parent;
+    if (_parent) _parent->_children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        const glm::vec3 parentScale = _parent ? _parent->lossyScale() : glm::vec3(1.0f);
+        for (int i = 0; i < 3; ++i)
+            localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+    }
+    object.scene().OnActivationChanged(object, wasActive);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return _children[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view namePath) const {
+    const Transform* node = this;
+    while (!namePath.empty()) {
+        const size_t slash = namePath.find('/');
+        const std::string_view part = namePath.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* child : node->_children)
+            if (child->gameObject().name() == part) {
+                next = child;
+                break;
+            }
+        if (!next) return nullptr;
+        node = next;
+        if (slash == std::string_view::npos) break;
+        namePath.remove_prefix(slash + 1);
+    }
+    return node == this ? nullptr : const_cast<Transform*>(node);
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!_parent) return 0;
+    auto it = std::find(_parent->_children.begin(), _parent->_children.end(), this);
+    return static_cast<int>(it - _parent->_children.begin());
+}
+
+void Transform::SetAsLastSibling() {
+    if (!_parent) return;
+    std::erase(_parent->_children, this);
+    _parent->_children.push_back(this);
+}
+
+void Transform::SetAsFirstSibling() {
+    if (!_parent) return;
+    std::erase(_parent->_children, this);
+    _parent->_children.insert(_parent->_children.begin(), this);
+}
+
+Transform* Transform::root() {
+    Transform* node = this;
+    while (node->_parent) node = node->_parent;
+    return node;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* node = this; node; node = node->_parent)
+        if (node == &ancestor) return true;
+    return false;
+}
+
+}  // namespace engine
