@@ -1,11 +1,13 @@
 #include "game/content/content.h"
 
 #include "game/content/smoke_scene.h"
+#include "game/content/unit_catalogue_templates.h"
 
 namespace game {
 
 void RegisterContent() {
     RegisterSmokeScene();
+    RegisterUnitTemplates();
 }
 
 const char* FirstSceneName() { return "Smoke"; }

@@ -1,0 +1,36 @@
+#include "game/campaign/location_info.h"
+
+#include <utility>
+
+#include "engine/prefs/player_prefs.h"
+
+namespace game {
+
+LocationInfo::LocationInfo(std::string prefsUniqueName, std::int32_t backgroundIndex,
+                           std::int32_t playerCastleIndex, std::int32_t opponentCastleIndex,
+                           std::int32_t starsToUnlock, std::string missionText,
+                           std::int32_t playerAvailableUnitTypes, std::int32_t playerStartGold,
+                           bool showUnitActionsDarkBackground, std::int32_t opponentStartGold)
+    : _backgroundIndex(backgroundIndex),
+      _playerCastleIndex(playerCastleIndex),
+      _opponentCastleIndex(opponentCastleIndex),
+      _starsToUnlock(starsToUnlock),
+      _uniquePrefsName(std::move(prefsUniqueName)),
+      _missionText(std::move(missionText)),
+      _playerAvailableUnitTypes(playerAvailableUnitTypes),
+      _playerStartGold(playerStartGold),
+      _showUnitActionsDarkBackground(showUnitActionsDarkBackground),
+      _opponentStartGold(opponentStartGold) {}
+
+bool LocationInfo::IsCompleted() const { return engine::PlayerPrefs::GetInt(CompleteKey(), 0) == 1; }
+
+void LocationInfo::SetIsCompleted(bool value) { engine::PlayerPrefs::SetInt(CompleteKey(), value ? 1 : 0); }
+
+void LocationInfo::OnLogLevelComplete() {
+    const std::string key = LogCompleteKey();
+    if (engine::PlayerPrefs::GetInt(key, 0) == 1) return;   // reported before
+    if (LogEvent) LogEvent("Completed " + _uniquePrefsName);
+    engine::PlayerPrefs::SetInt(key, 1);
+}
+
+}  // namespace game
