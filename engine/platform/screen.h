@@ -19,10 +19,13 @@ class Application {
 public:
     static void Quit();                      // the loop ends after this frame
     static bool quitRequested();
-    static void OpenURL(const std::string& url);   // handed to the front end's opener; logged
+    // Logged, then handed to the front end's opener. Only http, https, market and mailto
+    // addresses without control characters are handed on; anything else is one log line.
+    static void OpenURL(const std::string& url);
     static void SetUrlOpener(std::function<void(const std::string&)> opener);
-    static const std::string& persistentDataPath();   // the data folder
-    static void SetPersistentDataPath(std::string path);
+    // The data folder: $XDG_DATA_HOME/stonefront, else ~/.local/share/stonefront, unless set.
+    static const std::string& persistentDataPath();
+    static void SetPersistentDataPath(std::string path);   // empty: back to the default
     static inline bool isEditor = false;
     static inline bool isFocused = true;
     static inline int targetFrameRate = -1;

@@ -26,7 +26,8 @@ public:
     // Which store the statics use. Until one is opened, an in-memory store is used.
     static void OpenFile(const std::string& path);   // never throws; see the class comment
     static void UseMemory();                         // a fresh, empty in-memory store (tests)
-    static void Close();
+    static void Close();                             // back to a fresh in-memory store
+    static bool isFileBacked();                      // false after a fallback to memory
 };
 
 }  // namespace engine
