@@ -1,0 +1,225 @@
+#include "engine/anim/animator.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+namespace {
+constexpr float kShortestStateSeconds = 1.0f / 60.0f;
+
+const char* TypeName(AnimatorControllerParameterType type) {
+    switch (type) {
+        case AnimatorControllerParameterType::Float: return "float";
+        case AnimatorControllerParameterType::Int: return "integer";
+        case AnimatorControllerParameterType::Bool: return "bool";
+        case AnimatorControllerParameterType::Trigger: return "trigger";
+    }
+    return "?";
+}
+}  // namespace
+
+Animator::Animator() { _layers.push_back(Layer{"Base Layer", {}, -1, 0.0f}); }
+
+void Animator::ReportOnce(const std::string& key, const std::string& line) const {
+    if (_reported.insert(key).second) Log(line);
+}
+
+int Animator::AddLayer(std::string name) {
+    _layers.push_back(Layer{std::move(name), {}, -1, 0.0f});
+    return layerCount() - 1;
+}
+
+void Animator::AddState(std::string name, float lengthSeconds, bool loop, int layer, float stateSpeed) {
+    if (layer < 0 || layer >= layerCount()) {
+        Log("Animator.AddState: no layer " + std::to_string(layer) + " for state " + name);
+        return;
+    }
+    Layer& target = _layers[layer];
+    if (FindState(target, name) >= 0) return;
+    if (!(lengthSeconds > 0.0f) || !std::isfinite(lengthSeconds)) {
+        Log("Animator.AddState: length must be above 0 for state " + name);
+        lengthSeconds = kShortestStateSeconds;
+    }
+    State state;
+    state.hash = AnimatorStringToHash(name);
+    state.fullPathHash = AnimatorStringToHash(target.name + "." + name);
+    state.name = std::move(name);
+    state.length = lengthSeconds;
+    state.speed = std::isfinite(stateSpeed) ? stateSpeed : 1.0f;
+    state.loop = loop;
+    target.states.push_back(std::move(state));
+    if (target.current < 0) {
+        target.current = 0;
+        target.timeSeconds = 0.0f;
+    }
+}
+
+int Animator::FindState(const Layer& layer, std::string_view name) const {
+    for (size_t i = 0; i < layer.states.size(); ++i)
+        if (layer.states[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool Animator::HasState(std::string_view name, int layer) const {
+    return layer >= 0 && layer < layerCount() && FindState(_layers[layer], name) >= 0;
+}
+
+void Animator::AddParameter(std::string name, AnimatorControllerParameterType type) {
+    for (Parameter& p : _parameters)
+        if (p.name == name) {
+            p.type = type;
+            return;
+        }
+    _parameters.push_back(Parameter{std::move(name), type, 0.0f, false});
+}
+
+const Animator::Parameter* Animator::FindParameter(std::string_view name, AnimatorControllerParameterType type,
+                                                   const char* operation) const {
+    for (const Parameter& p : _parameters) {
+        if (p.name != name) continue;
+        if (p.type == type) return &p;
+        ReportOnce(std::string("type:") + std::string(name),
+                   std::string("Animator.") + operation + ": parameter " + std::string(name) + " is a " +
+                       TypeName(p.type) + " on " + gameObject().name());
+        return nullptr;
+    }
+    ReportOnce(std::string("param:") + std::string(name),
+               std::string("Animator.") + operation + ": no parameter " + std::string(name) + " on " +
+                   gameObject().name());
+    return nullptr;
+}
+
+Animator::Parameter* Animator::FindParameter(std::string_view name, AnimatorControllerParameterType type,
+                                             const char* operation) {
+    return const_cast<Parameter*>(std::as_const(*this).FindParameter(name, type, operation));
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Parameter* p = FindParameter(name, AnimatorControllerParameterType::Bool, "SetBool")) p->flag = value;
+}
+bool Animator::GetBool(std::string_view name) const {
+    const Parameter* p = FindParameter(name, AnimatorControllerParameterType::Bool, "GetBool");
+    return p && p->flag;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Parameter* p = FindParameter(name, AnimatorControllerParameterType::Float, "SetFloat")) p->number = value;
+}
+float Animator::GetFloat(std::string_view name) const {
+    const Parameter* p = FindParameter(name, AnimatorControllerParameterType::Float, "GetFloat");
+    return p ? p->number : 0.0f;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    if (Parameter* p = FindParameter(name, AnimatorControllerParameterType::Int, "SetInteger"))
+        p->number = static_cast<float>(value);
+}
+int Animator::GetInteger(std::string_view name) const {
+    const Parameter* p = FindParameter(name, AnimatorControllerParameterType::Int, "GetInteger");
+    return p ? static_cast<int>(p->number) : 0;
+}
+void Animator::SetTrigger(std::string_view name) {
+    if (Parameter* p = FindParameter(name, AnimatorControllerParameterType::Trigger, "SetTrigger")) p->flag = true;
+}
+void Animator::ResetTrigger(std::string_view name) {
+    if (Parameter* p = FindParameter(name, AnimatorControllerParameterType::Trigger, "ResetTrigger")) p->flag = false;
+}
+
+void Animator::AddTransition(AnimatorTransition transition) { _transitions.push_back(std::move(transition)); }
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+    int layerIndex = -1;
+    int stateIndex = -1;
+    if (layer < 0) {
+        for (int i = 0; i < layerCount() && stateIndex < 0; ++i)
+            if ((stateIndex = FindState(_layers[i], stateName)) >= 0) layerIndex = i;
+    } else if (layer < layerCount()) {
+        layerIndex = layer;
+        stateIndex = FindState(_layers[layer], stateName);
+    }
+    if (stateIndex < 0) {
+        ReportOnce("state:" + std::to_string(layer) + ":" + std::string(stateName),
+                   "Animator.Play: no state " + std::string(stateName) + " on layer " + std::to_string(layer) +
+                       " of " + gameObject().name());
+        return;
+    }
+    Layer& target = _layers[layerIndex];
+    const State& state = target.states[stateIndex];
+    if (std::isfinite(normalizedTime))
+        target.timeSeconds = normalizedTime * state.length;
+    else if (target.current != stateIndex)
+        target.timeSeconds = 0.0f;
+    target.current = stateIndex;
+}
+
+void Animator::CrossFade(std::string_view stateName, float durationSeconds, int layer, float normalizedTime) {
+    (void)durationSeconds;
+    Play(stateName, layer, normalizedTime);
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    AnimatorStateInfo info;
+    if (layer < 0 || layer >= layerCount()) {
+        ReportOnce("layer:" + std::to_string(layer),
+                   "Animator.GetCurrentAnimatorStateInfo: no layer " + std::to_string(layer) + " on " +
+                       gameObject().name());
+        return info;
+    }
+    const Layer& l = _layers[layer];
+    if (l.current < 0) return info;
+    const State& state = l.states[l.current];
+    info.shortNameHash = state.hash;
+    info.fullPathHash = state.fullPathHash;
+    info.normalizedTime = l.timeSeconds / state.length;
+    info.length = state.length;
+    info.speed = state.speed;
+    info.loop = state.loop;
+    return info;
+}
+
+const std::string& Animator::CurrentStateName(int layer) const {
+    static const std::string kNone;
+    if (layer < 0 || layer >= layerCount() || _layers[layer].current < 0) return kNone;
+    return _layers[layer].states[_layers[layer].current].name;
+}
+
+void Animator::Update() {
+    const float step = Time::deltaTime * (std::isfinite(speed) ? speed : 0.0f);
+    for (Layer& layer : _layers)
+        if (layer.current >= 0) layer.timeSeconds += step * layer.states[layer.current].speed;
+
+    for (const AnimatorTransition& rule : _transitions) {
+        if (rule.layer < 0 || rule.layer >= layerCount()) continue;
+        Layer& layer = _layers[rule.layer];
+        if (layer.current < 0) continue;
+        const State& current = layer.states[layer.current];
+        if (current.name == rule.to) continue;
+        if (!rule.from.empty() && current.name != rule.from) continue;
+        if (rule.exitTime >= 0.0f && layer.timeSeconds / current.length < rule.exitTime) continue;
+        Parameter* consumed = nullptr;
+        if (!rule.parameter.empty()) {
+            Parameter* p = nullptr;
+            for (Parameter& candidate : _parameters)
+                if (candidate.name == rule.parameter) p = &candidate;
+            if (!p) {
+                ReportOnce("param:" + rule.parameter,
+                           "Animator: transition on unknown parameter " + rule.parameter + " on " +
+                               gameObject().name());
+                continue;
+            }
+            const bool on = (p->type == AnimatorControllerParameterType::Bool ||
+                             p->type == AnimatorControllerParameterType::Trigger)
+                                ? p->flag
+                                : p->number != 0.0f;
+            if (on != rule.value) continue;
+            if (p->type == AnimatorControllerParameterType::Trigger) consumed = p;
+        }
+        Play(rule.to, rule.layer, 0.0f);
+        if (consumed && CurrentStateName(rule.layer) == rule.to) consumed->flag = false;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,643 @@
+#include "engine/nav/nav_mesh.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/vec2.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_obstacle.h"
+#include "engine/nav/nav_mesh_walkable.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMinCrowdCapacity = 1024;
+constexpr float kCrowdMaxAgentRadius = 1.0f;   // sizes the crowd's neighbour grid only
+constexpr int kMaxPathPolys = 256;             // the crowd's corridors hold this many
+constexpr int kQueryNodes = 4096;
+constexpr unsigned short kWalkableFlag = 1;
+constexpr long kMaxGridCells = 4'000'000;      // a huge ground gets coarser cells, not gigabytes
+// A transform that drifted this far from where the crowd put it was moved by game code.
+constexpr float kWarpThreshold = 0.01f;
+// Arrival tolerance: closer than this to the end counts as there even with no stopping distance.
+constexpr float kArrivalTolerance = 0.05f;
+// A destination moved by less than this slides the end of the current path instead of
+// planning anew, so chasing a walking target every frame stays cheap.
+constexpr float kSlideDestinationDistance = 2.0f;
+// Below this speed the heading is left alone (no turning on the spot from jitter).
+constexpr float kMinTurnSpeed = 0.1f;
+// How far from the mesh a destination may lie and still be reached (its nearest mesh point).
+constexpr float kDestinationSearchHorizontal = 10.0f;
+constexpr float kDestinationSearchVertical = 10.0f;
+
+constexpr unsigned char kMovingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                       DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS |
+                                       DT_CROWD_OPTIMIZE_TOPO;
+// A halted agent needs no steering; it still shoves and is shoved out of overlaps.
+constexpr unsigned char kRestingFlags = DT_CROWD_ANTICIPATE_TURNS;
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+float NonNegative(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
+glm::vec3 ToVec(const float* p) { return {p[0], p[1], p[2]}; }
+
+struct NavMeshDeleter { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
+struct QueryDeleter { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
+struct CrowdDeleter { void operator()(dtCrowd* p) const { dtFreeCrowd(p); } };
+struct HeightfieldDeleter { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
+struct CompactDeleter { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
+struct ContourDeleter { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
+struct PolyMeshDeleter { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
+struct DetailDeleter { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+
+// The eight corners of a box given in an object's local space, in world space.
+std::vector<glm::vec3> BoxCorners(const Transform& transform, const glm::vec3& center, const glm::vec3& size) {
+    std::vector<glm::vec3> corners;
+    const glm::vec3 half = size * 0.5f;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 local = center + glm::vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                                                   (i & 4) ? half.z : -half.z);
+        corners.push_back(transform.TransformPoint(local));
+    }
+    return corners;
+}
+
+}  // namespace
+
+struct NavMesh::Impl {
+    std::unique_ptr<dtNavMesh, NavMeshDeleter> navMesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+    dtQueryFilter filter;
+    int capacity = 0;
+    int inCrowd = 0;
+    int polygons = 0;
+    bool built = false;
+    std::vector<NavMeshAgent*> agents;   // every enabled agent of the scene, on the mesh or not
+
+    Impl() {
+        filter.setIncludeFlags(kWalkableFlag);
+        filter.setExcludeFlags(0);
+    }
+
+    dtCrowdAgent* CrowdAgent(const NavMeshAgent& agent) const {
+        return agent._crowdIndex >= 0 && crowd ? crowd->getEditableAgent(agent._crowdIndex) : nullptr;
+    }
+
+    static dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent) {
+        dtCrowdAgentParams params{};
+        const float radius = std::max(NonNegative(agent.radius), 0.05f);
+        params.radius = radius;
+        params.height = std::max(NonNegative(agent.height), 0.1f);
+        params.maxAcceleration = NonNegative(agent.acceleration);
+        params.maxSpeed = NonNegative(agent.speed);
+        params.collisionQueryRange = radius * 12.0f;
+        params.pathOptimizationRange = radius * 30.0f;
+        params.separationWeight = 2.0f;
+        params.updateFlags = kMovingFlags;
+        params.obstacleAvoidanceType = 0;
+        params.queryFilterType = 0;
+        params.userData = nullptr;
+        return params;
+    }
+
+    // Creates an empty crowd of `capacity` slots on the current mesh (none without a mesh).
+    void MakeCrowd(int newCapacity) {
+        crowd.reset();
+        inCrowd = 0;
+        capacity = 0;
+        if (!navMesh) return;
+        crowd.reset(dtAllocCrowd());
+        if (!crowd || !crowd->init(newCapacity, kCrowdMaxAgentRadius, navMesh.get())) {
+            Log("NavMesh: the crowd could not be created for agents: " + std::to_string(newCapacity));
+            crowd.reset();
+            return;
+        }
+        capacity = newCapacity;
+        // Medium avoidance quality: a thousand agents stay cheap and still flow around each other.
+        dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+        avoidance.velBias = 0.5f;
+        avoidance.adaptiveDivs = 5;
+        avoidance.adaptiveRings = 2;
+        avoidance.adaptiveDepth = 2;
+        crowd->setObstacleAvoidanceParams(0, &avoidance);
+        *crowd->getEditableFilter(0) = filter;
+    }
+
+    // Puts every enabled agent into a fresh crowd: at the crowd's own position when
+    // `keepCrowdPositions` (a capacity change), else at its transform (a new mesh).
+    void RebuildCrowd(int newCapacity, bool keepCrowdPositions) {
+        struct Saved { glm::vec3 position; glm::vec3 velocity; };
+        std::vector<Saved> saved;
+        saved.reserve(agents.size());
+        for (NavMeshAgent* agent : agents) {
+            const dtCrowdAgent* ag = CrowdAgent(*agent);
+            if (keepCrowdPositions && ag)
+                saved.push_back({ToVec(ag->npos), ToVec(ag->vel)});
+            else
+                saved.push_back({agent->transform().position(), glm::vec3(0.0f)});
+            agent->_crowdIndex = -1;
+        }
+        // Room for every enabled agent, so that no add below has to grow the crowd again.
+        while (newCapacity < static_cast<int>(agents.size()) + 1) newCapacity *= 2;
+        MakeCrowd(newCapacity);
+        for (size_t i = 0; i < agents.size(); ++i) {
+            if (!AddToCrowd(*agents[i], saved[i].position)) continue;
+            dtCrowdAgent* ag = CrowdAgent(*agents[i]);
+            dtVcopy(ag->vel, &saved[i].velocity.x);
+        }
+    }
+
+    // Places the agent in the crowd at the mesh point nearest `position` and plans its
+    // destination again. False (one log line per agent until it gets on) when off the mesh.
+    bool AddToCrowd(NavMeshAgent& agent, const glm::vec3& position) {
+        agent._crowdIndex = -1;
+        agent._velocity = agent._desiredVelocity = glm::vec3(0.0f);
+        dtPolyRef ref = 0;
+        float snapped[3] = {position.x, position.y, position.z};
+        if (query && Finite(position)) {
+            const float r = std::max(2.0f, 2.0f * NonNegative(agent.radius));
+            const float extents[3] = {r, std::max(2.0f, NonNegative(agent.height)), r};
+            query->findNearestPoly(&position.x, extents, &filter, &ref, snapped);
+        }
+        if (!ref || !crowd) {
+            if (!agent._offMeshReported)
+                Log("NavMeshAgent: not close enough to the navigation mesh: " + agent.gameObject().name());
+            agent._offMeshReported = true;
+            return false;
+        }
+        if (inCrowd >= capacity) {
+            RebuildCrowd(capacity * 2, true);   // re-adds every enabled agent, this one too
+            if (agent._crowdIndex >= 0) return true;
+        }
+        const dtCrowdAgentParams params = ParamsFor(agent);
+        const int index = crowd->addAgent(snapped, &params);
+        if (index < 0) {
+            Log("NavMeshAgent: the crowd refused the agent: " + agent.gameObject().name());
+            return false;
+        }
+        agent._crowdIndex = index;
+        agent._offMeshReported = agent._destinationOffMeshReported = false;
+        ++inCrowd;
+        if (agent._hasDestination && !Plan(agent, agent._requestedDestination)) agent._hasDestination = false;
+        return true;
+    }
+
+    void RemoveFromCrowd(NavMeshAgent& agent) {
+        if (agent._crowdIndex >= 0 && crowd) {
+            crowd->removeAgent(agent._crowdIndex);
+            --inCrowd;
+        }
+        agent._crowdIndex = -1;
+        agent._velocity = agent._desiredVelocity = glm::vec3(0.0f);
+    }
+
+    // A full path from the agent's polygon to the mesh point nearest `target`, installed in
+    // its corridor at once (the crowd's own planner would take frames to deliver it).
+    bool Plan(NavMeshAgent& agent, const glm::vec3& target) {
+        dtCrowdAgent* ag = CrowdAgent(agent);
+        if (!ag) return false;
+        const float extents[3] = {kDestinationSearchHorizontal, kDestinationSearchVertical,
+                                  kDestinationSearchHorizontal};
+        dtPolyRef endRef = 0;
+        float endPos[3];
+        query->findNearestPoly(&target.x, extents, &filter, &endRef, endPos);
+        const dtPolyRef startRef = ag->corridor.getFirstPoly();
+        if (!endRef || !startRef) return false;
+        dtPolyRef path[kMaxPathPolys];
+        int count = 0;
+        query->findPath(startRef, endRef, ag->npos, endPos, &filter, path, &count, kMaxPathPolys);
+        if (count <= 0) return false;
+        const bool partial = path[count - 1] != endRef;
+        if (partial) query->closestPointOnPoly(path[count - 1], endPos, endPos, nullptr);
+        ag->corridor.setCorridor(endPos, path, count);
+        ag->boundary.reset();
+        ag->partial = partial;
+        ag->targetRef = path[count - 1];
+        dtVcopy(ag->targetPos, endPos);
+        ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+        ag->targetReplan = false;
+        ag->targetReplanTime = 0.0f;
+        ag->targetPathqRef = DT_PATHQ_INVALID;
+        agent._cornersStale = true;
+        return true;
+    }
+
+    // Path length still to walk, through the corners the crowd looks ahead on.
+    float Remaining(const NavMeshAgent& agent) const {
+        dtCrowdAgent* ag = CrowdAgent(agent);
+        if (!ag || !agent._hasDestination || ag->targetState == DT_CROWDAGENT_TARGET_NONE ||
+            ag->targetState == DT_CROWDAGENT_TARGET_FAILED)
+            return 0.0f;
+        if (ag->targetState != DT_CROWDAGENT_TARGET_VALID)   // the crowd is re-planning
+            return dtVdist(ag->npos, ag->targetPos);
+        if (agent._cornersStale)
+            ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
+                                                    DT_CROWDAGENT_MAX_CORNERS, query.get(), &filter);
+        float total = 0.0f;
+        const float* from = ag->npos;
+        for (int i = 0; i < ag->ncorners; ++i) {
+            total += dtVdist(from, &ag->cornerVerts[i * 3]);
+            from = &ag->cornerVerts[i * 3];
+        }
+        const bool reachesEnd = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+        if (!reachesEnd && ag->ncorners > 0) total += dtVdist(from, ag->corridor.getTarget());
+        return total;
+    }
+};
+
+NavMesh::NavMesh(Scene& scene) : _scene(scene), _impl(std::make_unique<Impl>()) {}
+
+NavMesh::~NavMesh() {
+    for (NavMeshAgent* agent : _impl->agents) {
+        agent->_nav = nullptr;
+        agent->_registryIndex = -1;
+        agent->_crowdIndex = -1;
+    }
+}
+
+bool NavMesh::built() const { return _impl->built; }
+int NavMesh::polygonCount() const { return _impl->polygons; }
+int NavMesh::agentCount() const { return _impl->inCrowd; }
+int NavMesh::crowdCapacity() const { return _impl->capacity; }
+
+bool NavMesh::Build() {
+    Impl& im = *_impl;
+    im.built = true;
+    im.polygons = 0;
+
+    std::vector<float> verts;
+    std::vector<int> tris;
+    struct Box { float bmin[3]; float bmax[3]; };
+    std::vector<Box> obstacles;
+    for (GameObject* object : _scene.Objects()) {
+        if (!object->activeInHierarchy()) continue;
+        for (NavMeshWalkable* walkable : object->GetComponents<NavMeshWalkable>()) {
+            if (!walkable->enabled()) continue;
+            const std::vector<glm::vec3> c = BoxCorners(object->transform(), walkable->center, walkable->size);
+            if (!std::all_of(c.begin(), c.end(), Finite)) {
+                Log("NavMesh.Build: walkable box with a broken transform skipped: " + object->name());
+                continue;
+            }
+            // Corners with the +y bit are the top face; walked round as 2, 3, 7, 6.
+            const glm::vec3 quad[4] = {c[2], c[3], c[7], c[6]};
+            const int base = static_cast<int>(verts.size() / 3);
+            for (const glm::vec3& v : quad) verts.insert(verts.end(), {v.x, v.y, v.z});
+            for (int second : {1, 2}) {
+                const int a = 0, b = second, d = second + 1;
+                // Recast takes a triangle as floor when its normal points up: fix the winding.
+                const bool up = glm::cross(quad[b] - quad[a], quad[d] - quad[a]).y >= 0.0f;
+                tris.insert(tris.end(), {base + a, base + (up ? b : d), base + (up ? d : b)});
+            }
+        }
+        for (NavMeshObstacle* obstacle : object->GetComponents<NavMeshObstacle>()) {
+            if (!obstacle->enabled()) continue;
+            const std::vector<glm::vec3> c = BoxCorners(object->transform(), obstacle->center, obstacle->size);
+            if (!std::all_of(c.begin(), c.end(), Finite)) {
+                Log("NavMesh.Build: obstacle box with a broken transform skipped: " + object->name());
+                continue;
+            }
+            Box box{{FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX}};
+            for (const glm::vec3& p : c)
+                for (int k = 0; k < 3; ++k) {
+                    box.bmin[k] = std::min(box.bmin[k], p[k]);
+                    box.bmax[k] = std::max(box.bmax[k], p[k]);
+                }
+            obstacles.push_back(box);
+        }
+    }
+
+    im.navMesh.reset();
+    im.query.reset();
+    auto finish = [&](bool ok) {
+        im.RebuildCrowd(std::max(im.capacity, kMinCrowdCapacity), false);
+        return ok;
+    };
+    if (tris.empty()) {
+        Log("NavMesh.Build: no walkable ground in scene " + _scene.name());
+        return finish(false);
+    }
+
+    const NavMeshBuildSettings& s = settings;
+    rcConfig cfg{};
+    cfg.cs = std::max(NonNegative(s.cellSize), 0.05f);
+    cfg.ch = std::max(NonNegative(s.cellHeight), 0.05f);
+    const int nverts = static_cast<int>(verts.size() / 3);
+    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    const float margin = 2.0f * cfg.cs;
+    cfg.bmin[0] -= margin; cfg.bmin[2] -= margin; cfg.bmin[1] -= 1.0f;
+    cfg.bmax[0] += margin; cfg.bmax[2] += margin; cfg.bmax[1] += std::max(s.agentHeight, 1.0f) + 1.0f;
+    const double area = double(cfg.bmax[0] - cfg.bmin[0]) * double(cfg.bmax[2] - cfg.bmin[2]);
+    if (area / (double(cfg.cs) * cfg.cs) > double(kMaxGridCells)) {
+        cfg.cs = static_cast<float>(std::sqrt(area / double(kMaxGridCells)));
+        Log("NavMesh.Build: ground too large for the cell size, cells widened to " + std::to_string(cfg.cs));
+    }
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    cfg.walkableSlopeAngle = std::clamp(s.agentMaxSlopeDegrees, 0.0f, 89.0f);
+    cfg.walkableHeight = static_cast<int>(std::ceil(std::max(NonNegative(s.agentHeight), cfg.ch) / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(NonNegative(s.agentMaxClimb) / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(NonNegative(s.agentRadius) / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+
+    rcContext ctx(false);
+    auto fail = [&](const char* stage) {
+        Log(std::string("NavMesh.Build: baking failed at ") + stage);
+        im.navMesh.reset();
+        im.query.reset();
+        return finish(false);
+    };
+
+    std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("heightfield");
+    const int ntris = static_cast<int>(tris.size() / 3);
+    std::vector<unsigned char> areas(ntris, 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris, areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
+        return fail("rasterizing");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return fail("compacting");
+    solid.reset();
+    // Obstacles are cut before the erosion, so agents keep their radius from them too.
+    for (Box& box : obstacles) {
+        box.bmin[1] -= std::max(s.agentMaxClimb, cfg.ch);
+        rcMarkBoxArea(&ctx, box.bmin, box.bmax, RC_NULL_AREA, *chf);
+    }
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("eroding");
+    if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
+
+    std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
+    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+        return fail("contours");
+    std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return fail("polygons");
+    std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return fail("detail mesh");
+    if (pmesh->npolys == 0) {
+        Log("NavMesh.Build: the walkable ground is too small for an agent in scene " + _scene.name());
+        return finish(false);
+    }
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("mesh data");
+    im.navMesh.reset(dtAllocNavMesh());
+    if (!im.navMesh || dtStatusFailed(im.navMesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        if (!im.navMesh) dtFree(data);
+        return fail("mesh");
+    }
+    im.query.reset(dtAllocNavMeshQuery());
+    if (!im.query || dtStatusFailed(im.query->init(im.navMesh.get(), kQueryNodes))) return fail("query");
+    im.polygons = pmesh->npolys;
+    return finish(true);
+}
+
+std::optional<glm::vec3> NavMesh::SamplePosition(const glm::vec3& point, float maxDistance) const {
+    if (!Finite(point) || !(maxDistance >= 0.0f) || !std::isfinite(maxDistance)) {
+        Log("NavMesh.SamplePosition: bad point or distance: " + std::to_string(maxDistance));
+        return std::nullopt;
+    }
+    if (!_impl->query) return std::nullopt;
+    const float extents[3] = {maxDistance, maxDistance, maxDistance};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    _impl->query->findNearestPoly(&point.x, extents, &_impl->filter, &ref, nearest);
+    if (!ref) return std::nullopt;
+    const glm::vec3 found = ToVec(nearest);
+    if (glm::distance(found, point) > maxDistance) return std::nullopt;
+    return found;
+}
+
+std::optional<glm::vec3> NavMesh::Raycast(const glm::vec3& from, const glm::vec3& to) const {
+    if (!Finite(from) || !Finite(to)) {
+        Log("NavMesh.Raycast: bad end points");
+        return std::nullopt;
+    }
+    if (!_impl->query) return from;
+    const float extents[3] = {0.5f, 2.0f, 0.5f};
+    dtPolyRef start = 0;
+    float startPos[3];
+    _impl->query->findNearestPoly(&from.x, extents, &_impl->filter, &start, startPos);
+    if (!start) return from;   // a line that starts off the mesh is blocked where it starts
+    float t = 0.0f;
+    float normal[3];
+    dtPolyRef path[kMaxPathPolys];
+    int count = 0;
+    _impl->query->raycast(start, startPos, &to.x, &_impl->filter, &t, normal, path, &count, kMaxPathPolys);
+    if (t >= FLT_MAX * 0.5f) return std::nullopt;
+    return ToVec(startPos) + (to - ToVec(startPos)) * t;
+}
+
+void NavMesh::Join(NavMeshAgent& agent) {
+    if (agent._nav) return;
+    if (!_impl->built) Build();
+    agent._nav = this;
+    agent._registryIndex = static_cast<int>(_impl->agents.size());
+    _impl->agents.push_back(&agent);
+    agent._hasDestination = false;
+    agent._lastWrittenPosition = agent.transform().position();
+    _impl->AddToCrowd(agent, agent._lastWrittenPosition);
+}
+
+// Touches only the crowd and the list: it also runs from the agent's destructor.
+void NavMesh::Leave(NavMeshAgent& agent) {
+    if (agent._nav != this) return;
+    _impl->RemoveFromCrowd(agent);
+    auto& list = _impl->agents;
+    const int index = agent._registryIndex;
+    if (index >= 0 && index < static_cast<int>(list.size()) && list[index] == &agent) {
+        list[index] = list.back();
+        list[index]->_registryIndex = index;
+        list.pop_back();
+    }
+    agent._registryIndex = -1;
+    agent._nav = nullptr;
+    agent._hasDestination = false;
+}
+
+bool NavMesh::Warp(NavMeshAgent& agent, const glm::vec3& position) {
+    if (!Finite(position)) {
+        Log("NavMeshAgent.Warp: bad position for " + agent.gameObject().name());
+        return false;
+    }
+    _impl->RemoveFromCrowd(agent);
+    if (agent.transform().position() != position) agent.transform().SetPosition(position);
+    agent._lastWrittenPosition = agent.transform().position();
+    return _impl->AddToCrowd(agent, position);
+}
+
+bool NavMesh::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
+    if (!Finite(target)) {
+        Log("NavMeshAgent.SetDestination: bad destination for " + agent.gameObject().name());
+        return false;
+    }
+    Impl& im = *_impl;
+    // Game code may have moved the unit this frame (a spawn offset): start from where it is.
+    if (agent.updatePosition &&
+        glm::distance(agent.transform().position(), agent._lastWrittenPosition) > kWarpThreshold)
+        Warp(agent, agent.transform().position());
+    dtCrowdAgent* ag = im.CrowdAgent(agent);
+    if (!ag) {
+        if (!agent._destinationOffMeshReported)
+            Log("NavMeshAgent.SetDestination: the agent is not on the navigation mesh: " +
+                agent.gameObject().name());
+        agent._destinationOffMeshReported = true;
+        return false;
+    }
+    if (agent._hasDestination && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        const float moved = glm::distance(target, agent._requestedDestination);
+        if (moved < 1e-4f) return true;
+        if (moved < kSlideDestinationDistance &&
+            ag->corridor.moveTargetPosition(&target.x, im.query.get(), &im.filter)) {
+            ag->targetRef = ag->corridor.getLastPoly();
+            dtVcopy(ag->targetPos, ag->corridor.getTarget());
+            agent._requestedDestination = target;
+            agent._cornersStale = true;
+            return true;
+        }
+    }
+    if (!im.Plan(agent, target)) {
+        // Units set their destination every frame: one line per agent, not one per frame.
+        if (!agent._noPathReported)
+            Log("NavMeshAgent.SetDestination: no path to the destination for " + agent.gameObject().name());
+        agent._noPathReported = true;
+        return false;
+    }
+    agent._noPathReported = false;
+    agent._hasDestination = true;
+    agent._requestedDestination = target;
+    return true;
+}
+
+void NavMesh::ResetPath(NavMeshAgent& agent) {
+    agent._hasDestination = false;
+    if (agent._crowdIndex >= 0 && _impl->crowd) _impl->crowd->resetMoveTarget(agent._crowdIndex);
+}
+
+float NavMesh::RemainingDistance(const NavMeshAgent& agent) const { return _impl->Remaining(agent); }
+
+bool NavMesh::HasPath(const NavMeshAgent& agent) const {
+    const dtCrowdAgent* ag = _impl->CrowdAgent(agent);
+    return ag && agent._hasDestination && ag->targetState != DT_CROWDAGENT_TARGET_NONE &&
+           ag->targetState != DT_CROWDAGENT_TARGET_FAILED;
+}
+
+glm::vec3 NavMesh::Destination(const NavMeshAgent& agent) const {
+    const dtCrowdAgent* ag = _impl->CrowdAgent(agent);
+    if (ag && agent._hasDestination) return ToVec(ag->targetPos);
+    return agent.transform().position();
+}
+
+void NavMesh::NavigationStep(float deltaTime) {
+    Impl& im = *_impl;
+    if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime) || im.agents.empty()) return;
+
+    // Agents moved by game code since the last step start again from where they were put;
+    // iterate over a copy, since a warp may rebuild the crowd.
+    const std::vector<NavMeshAgent*> agents = im.agents;
+    for (NavMeshAgent* agent : agents) {
+        if (!agent->updatePosition) continue;
+        const glm::vec3 position = agent->transform().position();
+        if (glm::distance(position, agent->_lastWrittenPosition) > kWarpThreshold) Warp(*agent, position);
+    }
+    if (!im.crowd || im.inCrowd == 0) return;
+
+    for (NavMeshAgent* agent : im.agents) {
+        dtCrowdAgent* ag = im.CrowdAgent(*agent);
+        if (!ag) continue;
+        dtCrowdAgentParams params = Impl::ParamsFor(*agent);
+        const float remaining = im.Remaining(*agent);
+        const float stopAt = std::max(NonNegative(agent->stoppingDistance), kArrivalTolerance);
+        float targetSpeed = params.maxSpeed;
+        if (agent->isStopped || !agent->_hasDestination || remaining <= stopAt)
+            targetSpeed = 0.0f;
+        else if (agent->autoBraking)   // the speed from which `acceleration` halts it at stopAt
+            targetSpeed = std::min(targetSpeed, std::sqrt(2.0f * params.maxAcceleration * (remaining - stopAt)));
+        params.maxSpeed = targetSpeed;
+        params.updateFlags = targetSpeed > 0.0f ? kMovingFlags : kRestingFlags;
+        params.userData = agent;
+        ag->params = params;
+    }
+
+    im.crowd->update(deltaTime, nullptr);
+
+    for (NavMeshAgent* agent : im.agents) {
+        const dtCrowdAgent* ag = im.CrowdAgent(*agent);
+        if (!ag) continue;
+        agent->_velocity = ToVec(ag->vel);
+        agent->_desiredVelocity = ToVec(ag->dvel);
+        agent->_cornersStale = false;
+        Transform& transform = agent->transform();
+        if (agent->updatePosition) {
+            transform.SetPosition(ToVec(ag->npos));
+            agent->_lastWrittenPosition = transform.position();
+        }
+        const glm::vec2 flat(ag->vel[0], ag->vel[2]);
+        if (agent->updateRotation && glm::length(flat) > kMinTurnSpeed) {
+            const glm::vec3 forward = transform.forward();
+            const float current = std::atan2(forward.x, forward.z);
+            const float wanted = std::atan2(flat.x, flat.y);
+            float turn = std::remainder(wanted - current, 2.0f * glm::pi<float>());
+            const float maxTurn = glm::radians(NonNegative(agent->angularSpeed)) * deltaTime;
+            turn = std::clamp(turn, -maxTurn, maxTurn);
+            // Positive turns about +y swing +z towards +x, as atan2(x, z) counts.
+            transform.SetRotation(glm::angleAxis(turn, glm::vec3(0.0f, 1.0f, 0.0f)) * transform.rotation());
+        }
+    }
+}
+
+}  // namespace engine

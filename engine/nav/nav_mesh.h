@@ -1,0 +1,75 @@
+// The walkable ground of a scene and the crowd of agents moving on it. Build() bakes a navigation
+// mesh from the top faces of every active NavMeshWalkable box (carving NavMeshObstacle boxes
+// out of it); NavigationStep moves every NavMeshAgent of the scene by the frame's game time and
+// writes the positions back to their transforms. Reached through `scene.System<NavMesh>()`.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/scene.h"
+
+namespace engine {
+
+class NavMeshAgent;
+
+// Bake settings, in world units. The battlefield is about 200 x 40, so a 0.4 cell keeps the
+// grid small while a 0.5 radius unit still fits between castle pieces.
+struct NavMeshBuildSettings {
+    float cellSize = 0.4f;
+    float cellHeight = 0.2f;
+    float agentRadius = 0.5f;      // walkable area keeps this far from every edge and obstacle
+    float agentHeight = 2.0f;
+    float agentMaxClimb = 0.4f;
+    float agentMaxSlopeDegrees = 45.0f;
+};
+
+class NavMesh final : public SceneSystem {
+public:
+    explicit NavMesh(Scene& scene);
+    ~NavMesh() override;   // agents still in the scene read as off the mesh afterwards
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    NavMeshBuildSettings settings;
+
+    // Bakes the mesh from the walkable boxes active now; agents already in the crowd are put
+    // back at their current positions and keep their destinations. Walks the scene once: call
+    // it when the ground is in place (a battle's start), not per frame. Runs by itself when the
+    // first agent joins a scene that was never built. Returns false (one log line) when there
+    // is no walkable ground; agents are then off the mesh.
+    bool Build();
+    bool built() const;
+    int polygonCount() const;
+
+    // The nearest point of the mesh within maxDistance of `point`, if there is one.
+    std::optional<glm::vec3> SamplePosition(const glm::vec3& point, float maxDistance) const;
+    // Walks the straight line from `from` to `to` over the mesh; returns the point where it
+    // leaves the walkable area, or nothing when the whole line is walkable.
+    std::optional<glm::vec3> Raycast(const glm::vec3& from, const glm::vec3& to) const;
+
+    int agentCount() const;      // agents moving on the mesh now (enabled and placed)
+    int crowdCapacity() const;   // grows by itself; at least 1,024 once an agent joined
+
+    void NavigationStep(float deltaTime) override;   // no movement at all when deltaTime is 0
+
+private:
+    friend class NavMeshAgent;
+    struct Impl;
+
+    void Join(NavMeshAgent& agent);
+    void Leave(NavMeshAgent& agent);
+    bool SetDestination(NavMeshAgent& agent, const glm::vec3& target);
+    void ResetPath(NavMeshAgent& agent);
+    bool Warp(NavMeshAgent& agent, const glm::vec3& position);
+    float RemainingDistance(const NavMeshAgent& agent) const;
+    bool HasPath(const NavMeshAgent& agent) const;
+    glm::vec3 Destination(const NavMeshAgent& agent) const;
+
+    Scene& _scene;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine
