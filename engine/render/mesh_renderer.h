@@ -1,0 +1,20 @@
+// A primitive shape drawn with a material at its object's transform.
+#pragma once
+
+#include "engine/render/mesh_kind.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class MeshRenderer final : public Renderer {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(MeshKind kind, std::shared_ptr<Material> material = nullptr)
+        : mesh(kind) {
+        SetSharedMaterial(std::move(material));
+    }
+
+    MeshKind mesh = MeshKind::Box;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/render/renderer.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/slot_list.h"
+
+namespace engine {
+
+namespace {
+SlotList<Renderer>& Registry() {
+    static SlotList<Renderer> renderers;
+    return renderers;
+}
+}  // namespace
+
+const std::vector<Renderer*>& Renderer::allRenderers() {
+    return Registry().items();
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    _material = std::move(material);
+    _ownsMaterial = false;
+}
+
+const std::shared_ptr<Material>& Renderer::material() {
+    if (!_ownsMaterial) {
+        _material = _material ? std::make_shared<Material>(*_material)
+                              : std::make_shared<Material>("Default-Material");
+        _material->name += " (Instance)";
+        _ownsMaterial = true;
+    }
+    return _material;
+}
+
+void Renderer::OnEnable() {
+    Registry().Add(this, _slot);
+}
+void Renderer::OnDisable() {
+    Registry().Remove(_slot);
+}
+void Renderer::OnDestroy() {
+    Registry().Remove(_slot);
+}
+
+}  // namespace engine

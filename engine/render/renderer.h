@@ -1,0 +1,42 @@
+// Base of everything the front end draws in the world. `sharedMaterial` may be shared with
+// other renderers; `material()` first gives this renderer a copy of its own, so changing it
+// never changes another renderer.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/render/material.h"
+
+namespace engine {
+
+class Renderer : public Component {
+public:
+    // Enabled renderers on active objects, in no fixed order (the front end batches them).
+    static const std::vector<Renderer*>& allRenderers();
+
+    const std::shared_ptr<Material>& sharedMaterial() const { return _material; }
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    // This renderer's own copy, made on first access (a fresh default one when it had none).
+    const std::shared_ptr<Material>& material();
+    // Same as SetSharedMaterial: the next `material()` copies it again.
+    void SetMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(std::move(material)); }
+
+    bool castShadows = true;
+    bool receiveShadows = true;
+    int sortingOrder = 0;
+
+protected:
+    Renderer() = default;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    std::shared_ptr<Material> _material;
+    bool _ownsMaterial = false;
+    int _slot = -1;
+};
+
+}  // namespace engine
