@@ -1,0 +1,1 @@
+#include "game/battle/enemy_castle_visuals.h"

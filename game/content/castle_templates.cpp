@@ -1,0 +1,91 @@
+#include "game/content/castle_templates.h"
+
+#include <string>
+
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/battle/castle.h"
+#include "game/battle/castle_visuals.h"
+#include "game/battle/enemy_castle_visuals.h"
+#include "game/battle/player_castle_visuals.h"
+#include "game/content/effect_templates.h"
+
+namespace game {
+
+namespace {
+
+engine::Transform& Anchor(engine::GameObject& root, const char* name, float x) {
+    engine::GameObject& anchor = root.scene().CreateGameObject(name, &root.transform());
+    anchor.transform().localPosition = {x, 0.0f, 0.0f};
+    return anchor.transform();
+}
+
+}  // namespace
+
+void BuildCastleTemplate(engine::GameObject& root, const CastleTable& table, CastleSideKind side,
+                         int index) {
+    const bool enemy = side == CastleSideKind::Enemy;
+    const CastleSide& sideSpec = enemy ? table.enemy : table.player;
+    const CastleLayout& layout = table.LayoutFor(sideSpec, index);
+    const glm::vec3 colour = table.ColorFor(sideSpec, index);
+
+    // Castle-local x points to the middle of the field: the opponent's castle is mirrored.
+    const float baseX = enemy ? table.enemyX : table.playerX;
+    const float towardsMiddle = enemy ? -1.0f : 1.0f;
+    auto worldX = [&](float localX) { return baseX + towardsMiddle * localX; };
+
+    auto stone = engine::Material::Create(enemy ? "Enemy castle" : "Player castle",
+                                          {colour.r, colour.g, colour.b, 1.0f});
+    const engine::PrefabRef debris = engine::Resources::Load(kCastleDebrisPath);
+
+    auto& order = root.AddComponent<CastleVisuals>();
+    for (const CastlePieceSpec& spec : layout.pieces) {
+        engine::GameObject& piece = root.scene().CreateGameObject(spec.name, &root.transform());
+        piece.SetTag(enemy ? Castle::kEnemyCastleTag : Castle::kPlayerCastleTag);
+        piece.transform().localPosition = {worldX(spec.position.x), spec.position.y,
+                                           towardsMiddle * spec.position.z};
+        piece.transform().localScale = spec.scale;
+        if (enemy) piece.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+        piece.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box, stone);
+
+        auto& castle = piece.AddComponent<Castle>();
+        castle.lives = spec.lives;
+        castle.size = spec.size;
+        castle._victoryOnDestroy = spec.key;
+        castle.HasPriority = spec.priority;
+        if (spec.fracture) castle.fracture = debris;
+        order.CastleDestructionOrder.emplace_back(&piece);
+    }
+
+    if (enemy) {
+        auto& anchors = root.AddComponent<EnemyCastleVisuals>();
+        anchors.DefensePosOpponent = &Anchor(root, "Defense position", worldX(layout.defense));
+        anchors.GatePosEnemy = &Anchor(root, "Gate position", worldX(layout.gate));
+        anchors.CameraMaxX = &Anchor(root, "Camera max x", worldX(layout.camera));
+    } else {
+        auto& anchors = root.AddComponent<PlayerCastleVisuals>();
+        anchors.DefensePosPlayer = &Anchor(root, "Defense position", worldX(layout.defense));
+        anchors.GatePosPlayer = &Anchor(root, "Gate position", worldX(layout.gate));
+        anchors.CameraMinX = &Anchor(root, "Camera min x", worldX(layout.camera));
+    }
+}
+
+void RegisterCastleTemplates() {
+    const CastleTable& table = CastleTable::Shared();
+    for (int i = 0; i < table.player.count; ++i) {
+        engine::Resources::Register(kPlayerCastlePathPrefix + std::to_string(i),
+                                    [&table, i](engine::GameObject& root) {
+                                        BuildCastleTemplate(root, table, CastleSideKind::Player, i);
+                                    });
+    }
+    for (int i = 0; i < table.enemy.count; ++i) {
+        engine::Resources::Register(kEnemyCastlePathPrefix + std::to_string(i),
+                                    [&table, i](engine::GameObject& root) {
+                                        BuildCastleTemplate(root, table, CastleSideKind::Enemy, i);
+                                    });
+    }
+}
+
+}  // namespace game

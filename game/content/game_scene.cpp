@@ -1,0 +1,347 @@
+#include "game/content/game_scene.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/delegate.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
+#include "game/battle/game_ui.h"
+#include "game/battle/manager.h"
+#include "game/command/character_manager.h"
+#include "game/command/game_sounds.h"
+#include "game/command/sounds_group.h"
+#include "game/content/background_templates.h"
+#include "game/content/castle_templates.h"
+#include "game/content/effect_templates.h"
+#include "kit/pause_menu.h"
+
+namespace game {
+
+namespace {
+
+namespace ui = engine::ui;
+using engine::Color;
+
+constexpr float kStartPanelFadeSpeed = 1.0f;  // opacity per second: the start panel is gone in 1 s
+constexpr int kSampleRate = 22050;
+
+// --- synthesised sounds ---
+
+// A tiny deterministic noise source: sounds must not draw from the game's random generator,
+// which replays battles from their seed.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : _state(seed) {}
+    float Next() {
+        _state = _state * 1664525u + 1013904223u;
+        return static_cast<float>(_state >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+    }
+
+private:
+    std::uint32_t _state;
+};
+
+struct ToneSpec {
+    float startHz;
+    float endHz;  // the pitch glides from start to end
+    float seconds;
+    float noise;  // 0 a pure tone .. 1 pure noise
+    float decay;  // how fast it fades (per second)
+};
+
+std::shared_ptr<engine::AudioClip> Tone(const std::string& name, const ToneSpec& spec,
+                                        std::uint32_t seed = 1) {
+    const int count = static_cast<int>(spec.seconds * static_cast<float>(kSampleRate));
+    std::vector<float> samples(static_cast<std::size_t>(count));
+    Noise noise(seed);
+    double phase = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(kSampleRate);
+        const float hz = spec.startHz + (spec.endHz - spec.startHz) * (t / spec.seconds);
+        phase += 2.0 * std::numbers::pi * hz / kSampleRate;
+        const float attack = std::min(1.0f, t / 0.005f);
+        const float envelope = attack * std::exp(-spec.decay * t);
+        const float tone = static_cast<float>(std::sin(phase));
+        samples[static_cast<std::size_t>(i)] =
+            0.6f * envelope * ((1.0f - spec.noise) * tone + spec.noise * noise.Next());
+    }
+    return engine::AudioClip::Create(name, std::move(samples), kSampleRate);
+}
+
+// Notes one after another (a fanfare).
+std::shared_ptr<engine::AudioClip> Melody(const std::string& name,
+                                          const std::vector<float>& notesHz, float noteSeconds) {
+    std::vector<float> samples;
+    for (float hz : notesHz) {
+        const auto note = Tone(name, {hz, hz, noteSeconds, 0.0f, 2.5f});
+        samples.insert(samples.end(), note->samples().begin(), note->samples().end());
+    }
+    return engine::AudioClip::Create(name, std::move(samples), kSampleRate);
+}
+
+// Every clip of the battle, made once per run.
+struct BattleClips {
+    std::shared_ptr<engine::AudioClip> button =
+        Tone("Button click", {1400.0f, 900.0f, 0.06f, 0.2f, 40.0f});
+    std::shared_ptr<engine::AudioClip> robotReady =
+        Tone("Robot ready", {220.0f, 440.0f, 0.5f, 0.1f, 3.0f});
+    std::shared_ptr<engine::AudioClip> goblinReady =
+        Tone("Goblin ready", {900.0f, 1300.0f, 0.25f, 0.05f, 6.0f});
+    std::shared_ptr<engine::AudioClip> wizardReady =
+        Tone("Wizard ready", {600.0f, 1200.0f, 0.6f, 0.0f, 2.5f});
+    std::vector<std::shared_ptr<engine::AudioClip>> soldierReady{
+        Tone("Soldier ready 0", {330.0f, 392.0f, 0.3f, 0.05f, 5.0f}),
+        Tone("Soldier ready 1", {392.0f, 330.0f, 0.3f, 0.05f, 5.0f})};
+    std::vector<std::shared_ptr<engine::AudioClip>> win{
+        Melody("Win 0", {523.0f, 659.0f, 784.0f, 1047.0f}, 0.22f),
+        Melody("Win 1", {392.0f, 523.0f, 659.0f, 784.0f}, 0.25f)};
+    std::vector<std::shared_ptr<engine::AudioClip>> sword{
+        Tone("Sword 0", {2500.0f, 1800.0f, 0.12f, 0.6f, 30.0f}, 11),
+        Tone("Sword 1", {2200.0f, 1500.0f, 0.12f, 0.6f, 30.0f}, 12),
+        Tone("Sword 2", {2800.0f, 2000.0f, 0.1f, 0.6f, 35.0f}, 13)};
+    std::vector<std::shared_ptr<engine::AudioClip>> splat{
+        Tone("Splat 0", {180.0f, 80.0f, 0.25f, 0.7f, 12.0f}, 21),
+        Tone("Splat 1", {150.0f, 60.0f, 0.3f, 0.7f, 10.0f}, 22)};
+    std::vector<std::shared_ptr<engine::AudioClip>> rifle{
+        Tone("Rifle 0", {400.0f, 100.0f, 0.2f, 0.9f, 20.0f}, 31),
+        Tone("Rifle 1", {350.0f, 90.0f, 0.2f, 0.9f, 22.0f}, 32)};
+    std::vector<std::vector<std::shared_ptr<engine::AudioClip>>> attack{
+        {Tone("Attack call 0a", {300.0f, 250.0f, 0.3f, 0.15f, 6.0f}),
+         Tone("Attack call 0b", {280.0f, 230.0f, 0.3f, 0.15f, 6.0f})},
+        {Tone("Attack call 1a", {500.0f, 420.0f, 0.25f, 0.1f, 7.0f}),
+         Tone("Attack call 1b", {470.0f, 400.0f, 0.25f, 0.1f, 7.0f})},
+        {Tone("Attack call 2a", {140.0f, 110.0f, 0.4f, 0.3f, 5.0f}),
+         Tone("Attack call 2b", {130.0f, 100.0f, 0.4f, 0.3f, 5.0f})}};
+
+    static const BattleClips& Shared() {
+        static const BattleClips clips;
+        return clips;
+    }
+};
+
+engine::AudioSource& Source(engine::GameObject& parent, const std::string& name,
+                            const std::shared_ptr<engine::AudioClip>& clip,
+                            float spatialBlend = 0.0f) {
+    engine::GameObject& object = parent.scene().CreateGameObject(name, &parent.transform());
+    auto& source = object.AddComponent<engine::AudioSource>();
+    source.playOnAwake = false;
+    source.clip = clip;
+    source.spatialBlend = spatialBlend;
+    return source;
+}
+
+SoundsGroup& Group(engine::GameObject& parent, const std::string& name,
+                   const std::vector<std::shared_ptr<engine::AudioClip>>& clips, int voices,
+                   float spatialBlend = 0.0f) {
+    engine::GameObject& object = parent.scene().CreateGameObject(name, &parent.transform());
+    auto& group = object.AddComponent<SoundsGroup>();
+    group._soundClips = clips;
+    for (int i = 0; i < voices; ++i)
+        group._audioSource.emplace_back(
+            &Source(object, "Voice " + std::to_string(i), nullptr, spatialBlend));
+    return group;
+}
+
+void BuildSounds(engine::Scene& scene) {
+    const BattleClips& clips = BattleClips::Shared();
+    engine::GameObject& hub = scene.CreateGameObject("Game sounds");
+    auto& sounds = hub.AddComponent<GameSounds>();
+    sounds._buttonSound = &Source(hub, "Button sound", clips.button);
+    sounds._robotReadySound = &Source(hub, "Robot ready sound", clips.robotReady);
+    sounds._goblinReadySound = &Source(hub, "Goblin ready sound", clips.goblinReady);
+    sounds._wizardReadySound = &Source(hub, "Wizard ready sound", clips.wizardReady);
+    sounds._soldierReadySound = &Group(hub, "Soldier ready sounds", clips.soldierReady, 2);
+    sounds._winSounds = &Group(hub, "Win sounds", clips.win, 1);
+    sounds._swordSounds = &Group(hub, "Sword sounds", clips.sword, 3, 1.0f);
+    sounds._splatSounds = &Group(hub, "Splat sounds", clips.splat, 3, 1.0f);
+    sounds._rifleSounds = &Group(hub, "Rifle sounds", clips.rifle, 3);
+    for (std::size_t i = 0; i < clips.attack.size(); ++i)
+        sounds._attackSounds.emplace_back(
+            &Group(hub, "Attack sounds " + std::to_string(i), clips.attack[i], 2));
+}
+
+// --- interface ---
+
+ui::Layout Corner(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
+    return ui::Layout{anchor, anchor, anchor, offset, size};
+}
+
+engine::GameObject& StrengthBar(engine::GameObject& parent, const char* barName,
+                                const char* textName, glm::vec2 anchor, glm::vec2 offset,
+                                Color fill) {
+    auto& frame =
+        ui::CreateImage(parent, std::string(barName) + " frame",
+                        Corner(anchor, {320.0f, 36.0f}, offset), Color{0.1f, 0.1f, 0.1f, 0.7f});
+    auto& bar = ui::CreateImage(frame.gameObject(), barName, ui::Stretch(3.0f), fill);
+    bar.type = engine::ImageType::Filled;
+    bar.fillMethod = engine::FillMethod::Horizontal;
+    bar.fillOrigin = anchor.x > 0.5f ? 1 : 0;
+    bar.raycastTarget = false;
+    frame.raycastTarget = false;
+    ui::CreateText(frame.gameObject(), textName, "0", ui::Stretch(), 24,
+                   engine::TextAnchor::MiddleCenter, Color::white);
+    return bar.gameObject();
+}
+
+void BuildInterface(engine::Scene& scene, Manager& manager) {
+    engine::GameObject& canvas = ui::CreateCanvas(scene, "Canvas");
+
+    // The unit buttons and the gold display stay outside the game panel: the production queue
+    // finds them by name when it starts, after the manager has hidden the game panel.
+    auto& characterPanel = ui::CreatePanel(canvas, Manager::kCharacterPanel,
+                                           ui::Layout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 130}},
+                                           Color{0.0f, 0.0f, 0.0f, 0.35f});
+    ui::CreateObject(characterPanel.gameObject(), "Character buttons", ui::Stretch(10.0f));
+    ui::CreateText(canvas, "gold text", "0", Corner({0, 1}, {220, 50}, {20, -70}), 34,
+                   engine::TextAnchor::MiddleLeft, Color{1.0f, 0.85f, 0.2f, 1.0f});
+    ui::CreateText(canvas, "added gold text", "+0", Corner({0, 1}, {160, 40}, {240, -70}), 28,
+                   engine::TextAnchor::MiddleLeft, Color{1.0f, 0.9f, 0.4f, 1.0f});
+    ui::CreateText(canvas, "gold warning", "Not enough gold!", ui::At({0.5f, 0.3f}, {500, 60}), 36,
+                   engine::TextAnchor::MiddleCenter, Color{1.0f, 0.3f, 0.2f, 1.0f});
+
+    engine::GameObject& gamePanel = ui::CreateObject(canvas, Manager::kGamePanel);
+    StrengthBar(gamePanel, Manager::kPlayerCastleStrengthBar, Manager::kPlayerCastleStrengthText,
+                {0, 1}, {180, -30}, Color{0.3f, 0.55f, 0.95f, 1.0f});
+    StrengthBar(gamePanel, Manager::kEnemyCastleStrengthBar, Manager::kEnemyCastleStrengthText,
+                {1, 1}, {-180, -130}, Color{0.9f, 0.3f, 0.25f, 1.0f});
+    engine::GameObject& unitsLabel =
+        ui::CreateObject(gamePanel, Manager::kUnitsLabel, ui::At({0.5f, 0.95f}, {760, 36}));
+    ui::CreateText(unitsLabel, "Text", "", ui::Stretch(), 22, engine::TextAnchor::MiddleCenter,
+                   Color::white);
+    ui::CreateButton(gamePanel, Manager::kShowHideUnits, "-", Corner({0, 0}, {60, 60}, {40, 170}),
+                     [target = engine::Ref<Manager>(manager)] {
+                         if (target) target->showHideUnits();
+                     });
+    ui::CreateButton(gamePanel, Manager::kShowHideMinimap, "+",
+                     Corner({1, 1}, {60, 60}, {-40, -200}),
+                     [target = engine::Ref<Manager>(manager)] {
+                         if (target) target->showHideMinimap();
+                     });
+    ui::CreateButton(gamePanel, "Mission button", "Mission", Corner({0, 1}, {160, 56}, {100, -130}),
+                     [target = engine::Ref<Manager>(manager)] {
+                         if (target) target->openMissionPanel();
+                     });
+    ui::CreateButton(gamePanel, "Surrender button", "Surrender",
+                     Corner({0, 1}, {160, 56}, {280, -130}),
+                     [target = engine::Ref<Manager>(manager)] {
+                         if (target) target->surrender();
+                     });
+
+    // Shown by the manager while the player wants it and nothing covers the field.
+    auto& minimap = ui::CreatePanel(canvas, "Minimap", Corner({0.5f, 1}, {420, 70}, {0, -90}),
+                                    Color{0.1f, 0.15f, 0.1f, 0.75f});
+    ui::CreateImage(minimap.gameObject(), "Player marker", Corner({0, 0.5f}, {16, 40}, {14, 0}),
+                    Color{0.3f, 0.55f, 0.95f, 1.0f});
+    ui::CreateImage(minimap.gameObject(), "Enemy marker", Corner({1, 0.5f}, {16, 40}, {-14, 0}),
+                    Color{0.9f, 0.3f, 0.25f, 1.0f});
+    minimap.gameObject().SetActive(false);
+    manager.Minimap = &minimap.gameObject();
+
+    auto& mission =
+        ui::CreatePanel(canvas, Manager::kMissionPanel, ui::At({0.5f, 0.55f}, {700, 300}),
+                        Color{0.05f, 0.05f, 0.1f, 0.85f});
+    ui::CreateText(mission.gameObject(), Manager::kMissionText, "",
+                   ui::Layout{{0, 0.3f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}}, 32,
+                   engine::TextAnchor::MiddleCenter, Color::white);
+    ui::CreateButton(mission.gameObject(), "Close mission button", "OK",
+                     ui::At({0.5f, 0.15f}, {160, 56}),
+                     [panel = engine::Ref<engine::GameObject>(mission.gameObject())] {
+                         if (panel) panel->SetActive(false);
+                     });
+
+    auto& gameOver = ui::CreatePanel(canvas, Manager::kGameOverPanel, ui::Stretch(),
+                                     Color{0.3f, 0.0f, 0.0f, 0.6f});
+    ui::CreateText(gameOver.gameObject(), "Game over text", "Defeat",
+                   ui::At({0.5f, 0.6f}, {600, 120}), 72, engine::TextAnchor::MiddleCenter,
+                   Color::white);
+    // After a surrender game time stands still and the automatic return never comes due.
+    ui::CreateButton(gameOver.gameObject(), "Return to map button", "Back to map",
+                     ui::At({0.5f, 0.4f}, {320, 80}), [target = engine::Ref<Manager>(manager)] {
+                         if (target) target->LoadMap();
+                     });
+
+    auto& victory = ui::CreatePanel(canvas, Manager::kVictoryPanel, ui::Stretch(),
+                                    Color{0.0f, 0.2f, 0.05f, 0.6f});
+    ui::CreateText(victory.gameObject(), "Victory text", "Victory!",
+                   ui::At({0.5f, 0.6f}, {600, 120}), 72, engine::TextAnchor::MiddleCenter,
+                   Color{1.0f, 0.9f, 0.3f, 1.0f});
+
+    // Drawn over the battle until it has faded out; its picture is the panel's own image.
+    auto& start =
+        ui::CreatePanel(canvas, Manager::kStartPanel, ui::Stretch(), Color{0.0f, 0.0f, 0.0f, 1.0f});
+    ui::CreateText(start.gameObject(), "Start title", "Battle", ui::At({0.5f, 0.55f}, {700, 120}),
+                   72, engine::TextAnchor::MiddleCenter, Color::white);
+    ui::CreateText(start.gameObject(), "Start hint", "Defend your castle, destroy theirs",
+                   ui::At({0.5f, 0.42f}, {800, 60}), 32, engine::TextAnchor::MiddleCenter,
+                   Color::white);
+
+    kit::PauseMenu& pause = kit::BuildPauseMenu(canvas.transform());
+    pause.onButtonSound = [] {
+        if (GameSounds::Instance) GameSounds::Instance->PlayButtonSound();
+    };
+
+    auto& gameUi = scene.CreateGameObject("Game UI").AddComponent<GameUI>();
+    gameUi._gameUI = &gamePanel;
+    gameUi._pauseUI = pause.panel;
+}
+
+void BuildGameScene(engine::Scene& scene) {
+    // The manager comes first: its start resets the game model before any other component of
+    // the battle starts and registers itself.
+    auto& manager = scene.CreateGameObject("Manager").AddComponent<Manager>();
+    // No location of the campaign carries a kill or time objective: every battle is won by
+    // destroying the enemy castle.
+    manager.destroyCastle = true;
+    manager.killEnemies = 0;
+    manager.timeSeconds = 0;
+    manager.fadespeed = kStartPanelFadeSpeed;
+
+    engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.transform().localPosition = {-70.0f, 14.0f, -42.0f};
+    cameraObject.transform().SetLocalEulerAngles({14.0f, 0.0f, 0.0f});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.fieldOfView = 50.0f;
+    cameraObject.AddComponent<engine::AudioListener>();
+
+    engine::GameObject& sun = scene.CreateGameObject("Directional Light");
+    sun.transform().SetLocalEulerAngles({50.0f, -30.0f, 0.0f});
+    auto& light = sun.AddComponent<engine::Light>();
+    light.type = engine::LightType::Directional;
+    light.color = Color{1.0f, 0.96f, 0.88f, 1.0f};
+    light.shadows = engine::LightShadows::Soft;
+
+    scene.CreateGameObject("EventSystem").AddComponent<engine::EventSystem>();
+
+    BuildSounds(scene);
+    scene.CreateGameObject("Character manager").AddComponent<CharacterManager>();
+    BuildInterface(scene, manager);
+}
+
+}  // namespace
+
+void RegisterGameScene() {
+    RegisterEffectTemplates();
+    RegisterBackgroundTemplates();
+    RegisterCastleTemplates();
+    engine::SceneManager::Register("Game", BuildGameScene);
+}
+
+}  // namespace game
