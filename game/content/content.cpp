@@ -1,6 +1,7 @@
 #include "game/content/content.h"
 
 #include "game/content/game_scene.h"
+#include "game/content/gold_templates.h"
 #include "game/content/smoke_scene.h"
 #include "game/content/unit_catalogue_templates.h"
 
@@ -9,6 +10,7 @@ namespace game {
 void RegisterContent() {
     RegisterSmokeScene();
     RegisterUnitTemplates();
+    RegisterGoldTemplates();
     RegisterGameScene();
 }
 
