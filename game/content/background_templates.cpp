@@ -9,6 +9,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "game/content/gold_templates.h"
+#include "game/units/gold_field.h"
 
 namespace game {
 
@@ -79,6 +81,16 @@ void BuildBackground(engine::GameObject& root, int index) {
     Block(root, "Hill right",
           {55.0f - 5.0f * static_cast<float>(index % 3), 5.0f, kBackdropDistance - 10.0f},
           {36.0f, 10.0f, 6.0f}, backdrop);
+
+    // Two gold fields on each side of the middle: the near one pays the player's miners
+    // quickly, the far one tempts them towards the opponent.
+    for (float x : {-50.0f + 3.0f * static_cast<float>(index % 3), 45.0f - 2.0f * static_cast<float>(index % 4)}) {
+        if (auto fieldTemplate = engine::Resources::Load(kGoldFieldPath)) {
+            auto& goldField = engine::Instantiate(fieldTemplate, &root.transform());
+            goldField.transform().localPosition = {x, 0.0f, 0.0f};
+            goldField.GetComponent<GoldField>()->radius = 12.0f;
+        }
+    }
 
     auto& look = root.AddComponent<BackgroundTheme>();
     look.fogColor = theme.fog;
