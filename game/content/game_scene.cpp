@@ -13,6 +13,7 @@
 #include "engine/core/delegate.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/render/camera.h"
@@ -28,8 +29,10 @@
 #include "game/command/game_sounds.h"
 #include "game/command/sounds_group.h"
 #include "game/content/background_templates.h"
+#include "game/content/battle_navigation.h"
 #include "game/content/castle_templates.h"
 #include "game/content/effect_templates.h"
+#include "game/content/player_roster.h"
 #include "kit/pause_menu.h"
 
 namespace game {
@@ -41,6 +44,7 @@ using engine::Color;
 
 constexpr float kStartPanelFadeSpeed = 1.0f;  // opacity per second: the start panel is gone in 1 s
 constexpr int kSampleRate = 22050;
+const Color kButtonHighlight{1.0f, 0.85f, 0.2f, 1.0f};  // the outline of the chosen unit button
 
 // --- synthesised sounds ---
 
@@ -208,7 +212,9 @@ void BuildInterface(engine::Scene& scene, Manager& manager) {
     auto& characterPanel = ui::CreatePanel(canvas, Manager::kCharacterPanel,
                                            ui::Layout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 130}},
                                            Color{0.0f, 0.0f, 0.0f, 0.35f});
-    ui::CreateObject(characterPanel.gameObject(), "Character buttons", ui::Stretch(10.0f));
+    ui::CreateObject(characterPanel.gameObject(), CharacterManager::kCharacterListName,
+                     ui::Stretch(10.0f))
+        .AddComponent<UnitButtonRow>();
     ui::CreateText(canvas, "gold text", "0", Corner({0, 1}, {220, 50}, {20, -70}), 34,
                    engine::TextAnchor::MiddleLeft, Color{1.0f, 0.85f, 0.2f, 1.0f});
     ui::CreateText(canvas, "added gold text", "+0", Corner({0, 1}, {160, 40}, {240, -70}), 28,
@@ -312,6 +318,8 @@ void BuildGameScene(engine::Scene& scene) {
     manager.killEnemies = 0;
     manager.timeSeconds = 0;
     manager.fadespeed = kStartPanelFadeSpeed;
+    // After the manager: its Start bakes the ground the manager's Start has just created.
+    scene.CreateGameObject("Battle navigation").AddComponent<BattleNavigation>();
 
     engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject.SetTag("MainCamera");
@@ -331,7 +339,12 @@ void BuildGameScene(engine::Scene& scene) {
     scene.CreateGameObject("EventSystem").AddComponent<engine::EventSystem>();
 
     BuildSounds(scene);
-    scene.CreateGameObject("Character manager").AddComponent<CharacterManager>();
+    auto& production = scene.CreateGameObject("Character manager").AddComponent<CharacterManager>();
+    production.troops = BuildPlayerRoster();
+    production.button = engine::Resources::Load(kUnitButtonPath);
+    production.buttonHighlight = kButtonHighlight;
+    production.highlightSelectedButton = true;
+    production.newUnitEffect = engine::Resources::Load(kNewUnitEffectPath);
     BuildInterface(scene, manager);
 }
 
@@ -341,6 +354,7 @@ void RegisterGameScene() {
     RegisterEffectTemplates();
     RegisterBackgroundTemplates();
     RegisterCastleTemplates();
+    RegisterPlayerRosterTemplates();
     engine::SceneManager::Register("Game", BuildGameScene);
 }
 

@@ -1,0 +1,145 @@
+#include "game/content/player_roster.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
+#include "game/command/button_stats.h"
+#include "game/command/character_build_slider_progress.h"
+#include "game/content/effect_templates.h"
+#include "game/content/unit_catalogue_data.h"
+#include "game/content/unit_catalogue_templates.h"
+
+namespace game {
+
+namespace {
+
+namespace ui = engine::ui;
+using engine::Color;
+
+constexpr glm::vec2 kButtonSize{100.0f, 100.0f};  // canvas units
+constexpr float kButtonPicturePixels = 128.0f;
+constexpr float kNewUnitEffectSeconds = 1.5f;
+
+std::string PlayerUnitPath(UnitTypes kind) {
+    return kPlayerUnitsPathPrefix + std::string(UnitTypeName(kind));
+}
+
+// A unit of the player: the kind's unit as the table describes it, on the player's side.
+void BuildPlayerUnit(engine::GameObject& root, const UnitCatalogueEntry& entry) {
+    BuildUnitTemplate(root, entry);
+    root.SetTag(kPlayerUnitTag);
+}
+
+// A face with the unit's picture and outline, the price along the bottom, the build progress
+// along the top, the queue badge in the top right corner and the hidden stats panel.
+void BuildUnitButton(engine::GameObject& root) {
+    auto& rect = root.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0.0f, 0.5f};
+    rect.pivot = {0.0f, 0.5f};
+    rect.sizeDelta = kButtonSize;
+    auto& face = root.AddComponent<engine::Image>();
+    auto& outline = root.AddComponent<engine::Outline>();
+    outline.effectDistance = {4.0f, -4.0f};
+    outline.SetEnabled(false);
+    auto& button = root.AddComponent<engine::Button>();
+    button.targetGraphic = &face;
+    auto& stats = root.AddComponent<buttonStats>();
+
+    // The price comes first: the production queue writes it into the first text it finds.
+    ui::CreateText(root, "Price", "0", ui::Layout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 4}, {0, 30}}, 24,
+                   engine::TextAnchor::MiddleCenter, Color::black);
+
+    engine::Slider& progress = ui::CreateSlider(
+        root, "Progress", ui::Layout{{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {-12, 10}});
+    progress.interactable = false;  // shows progress only; presses go to the button
+    if (auto* background = progress.GetComponent<engine::Image>())
+        background->raycastTarget = false;
+    progress.gameObject().AddComponent<CharacterBuildSliderProgress>()._slider = &progress;
+
+    auto& badge = ui::CreateImage(root, "Queue badge",
+                                  ui::Layout{{1, 1}, {1, 1}, {0.5f, 0.5f}, {-6, -6}, {32, 32}},
+                                  Color{0.85f, 0.15f, 0.1f, 1.0f});
+    badge.raycastTarget = false;
+    auto& count = ui::CreateText(badge.gameObject(), "Count", "0", ui::Stretch(), 22,
+                                 engine::TextAnchor::MiddleCenter, Color::white);
+    stats.BuildQueueVisuals = &badge.gameObject();
+    stats.BuildQueueText = &count;
+
+    auto& panel = ui::CreatePanel(root, buttonStats::kStatsName,
+                                  ui::Layout{{0, 1}, {1, 1}, {0.5f, 0}, {0, 8}, {40, 60}},
+                                  Color{0.0f, 0.0f, 0.0f, 0.7f});
+    panel.raycastTarget = false;
+}
+
+// A short burst of light where a unit comes out.
+void BuildNewUnitEffect(engine::GameObject& root) {
+    auto& burst = root.AddComponent<engine::ParticleSystem>();
+    burst.loop = false;
+    burst.duration = 0.4f;
+    burst.emission.rateOverTime = 80.0f;
+    burst.startColor = {0.6f, 0.85f, 1.0f, 1.0f};
+    burst.startLifetime = 0.8f;
+    burst.startSpeed = 3.0f;
+    burst.startSize = 0.5f;
+    root.AddComponent<TimedDestroy>().seconds = kNewUnitEffectSeconds;
+}
+
+}  // namespace
+
+void RegisterPlayerRosterTemplates() {
+    const UnitCatalogue& catalogue = UnitCatalogue::Shared();
+    for (UnitTypes kind : kPlayerRosterKinds) {
+        const UnitCatalogueEntry entry = catalogue.Entry(kind);
+        engine::Resources::Register(PlayerUnitPath(kind), [entry](engine::GameObject& root) {
+            BuildPlayerUnit(root, entry);
+        });
+    }
+    engine::Resources::Register(kUnitButtonPath, BuildUnitButton);
+    engine::Resources::Register(kNewUnitEffectPath, BuildNewUnitEffect);
+}
+
+std::vector<Troop> BuildPlayerRoster() {
+    const UnitCatalogue& catalogue = UnitCatalogue::Shared();
+    std::vector<Troop> roster;
+    for (UnitTypes kind : kPlayerRosterKinds) {
+        const UnitCatalogueEntry& entry = catalogue.Entry(kind);
+        Troop troop;
+        troop.deployableTroops = engine::Resources::Load(PlayerUnitPath(kind));
+        if (!troop.deployableTroops)
+            engine::Log("Player roster: no unit template at " + PlayerUnitPath(kind));
+        troop.troopCosts = entry.troopCosts;
+        troop.buildTime = static_cast<float>(entry.buildTime);
+        const glm::vec3 colour = entry.stats.color;
+        troop.buttonImage = engine::Sprite::Create(std::string(UnitTypeName(kind)),
+                                                   {kButtonPicturePixels, kButtonPicturePixels},
+                                                   Color{colour.r, colour.g, colour.b, 1.0f});
+        roster.push_back(std::move(troop));
+    }
+    return roster;
+}
+
+void UnitButtonRow::LateUpdate() {
+    float left = 0.0f;
+    for (engine::Transform* child : transform().children()) {
+        auto* rect = child->GetComponent<engine::RectTransform>();
+        if (!rect) continue;
+        rect->anchorMin = rect->anchorMax = {0.0f, 0.5f};
+        rect->pivot = {0.0f, 0.5f};
+        rect->anchoredPosition = {left, 0.0f};
+        left += rect->sizeDelta.x + spacing;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+// The player's production panel as the battle scene sets it up: the roster of unit slots, the
+// player's unit templates (tagged "Knight"), the unit button template, the row that lays the
+// buttons out, and the effect played where a new unit comes out.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "game/battle/battle_types.h"
+
+namespace game {
+
+inline constexpr const char* kPlayerUnitsPathPrefix = "PlayerUnits/";
+inline constexpr const char* kUnitButtonPath = "UI/UnitButton";
+inline constexpr const char* kNewUnitEffectPath = "Game/NewUnitEffect";
+inline constexpr const char* kPlayerUnitTag = "Knight";
+
+// The roster's unit kinds in slot order. Slots 0 (gold miner), 1 (basic soldier), 2 (goblin)
+// and 6 (robot) have fixed roles; the campaign offers at most nine slots.
+inline constexpr UnitTypes kPlayerRosterKinds[] = {
+    UnitTypes::GoldMiner, UnitTypes::UnarmedKnight, UnitTypes::Goblin,
+    UnitTypes::Giant,     UnitTypes::Archer,        UnitTypes::ShieldKnight,
+    UnitTypes::Bot,       UnitTypes::Wizard,        UnitTypes::Cavalry,
+};
+
+// Registers the player's unit templates ("PlayerUnits/" + kind, for the roster's kinds), the
+// unit button template and the new-unit effect. Called from the battle scene's registration.
+void RegisterPlayerRosterTemplates();
+
+// The roster: per slot its template, price and build time from the unit table, and a button
+// picture in the unit's colour. A template that is not registered is one log line and an
+// empty slot template (the slot can be bought, and nothing comes out).
+std::vector<Troop> BuildPlayerRoster();
+
+// Lays the children of its interface object out left to right, in sibling order, as the unit
+// buttons are appended: each child's left edge at index × (its width + spacing).
+class UnitButtonRow final : public engine::Component {
+public:
+    float spacing = 12.0f;  // canvas units between two buttons
+
+protected:
+    void LateUpdate() override;
+};
+
+}  // namespace game
