@@ -1,3 +1,4 @@
+#include "game/content/opponent_setup.h"
 #include "game/content/castle_templates.h"
 
 #include <string>
@@ -64,6 +65,7 @@ void BuildCastleTemplate(engine::GameObject& root, const CastleTable& table, Cas
         anchors.DefensePosOpponent = &Anchor(root, "Defense position", worldX(layout.defense));
         anchors.GatePosEnemy = &Anchor(root, "Gate position", worldX(layout.gate));
         anchors.CameraMaxX = &Anchor(root, "Camera max x", worldX(layout.camera));
+        AddEnemySpawner(root, index);
     } else {
         auto& anchors = root.AddComponent<PlayerCastleVisuals>();
         anchors.DefensePosPlayer = &Anchor(root, "Defense position", worldX(layout.defense));

@@ -1,3 +1,4 @@
+#include "game/content/tactic_buttons.h"
 #include "game/content/game_scene.h"
 
 #include <cmath>
@@ -223,6 +224,7 @@ void BuildInterface(engine::Scene& scene, Manager& manager) {
                    engine::TextAnchor::MiddleCenter, Color{1.0f, 0.3f, 0.2f, 1.0f});
 
     engine::GameObject& gamePanel = ui::CreateObject(canvas, Manager::kGamePanel);
+    BuildTacticButtons(gamePanel.transform());
     StrengthBar(gamePanel, Manager::kPlayerCastleStrengthBar, Manager::kPlayerCastleStrengthText,
                 {0, 1}, {180, -30}, Color{0.3f, 0.55f, 0.95f, 1.0f});
     StrengthBar(gamePanel, Manager::kEnemyCastleStrengthBar, Manager::kEnemyCastleStrengthText,

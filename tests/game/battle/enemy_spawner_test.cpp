@@ -22,6 +22,7 @@
 #include "game/battle/manager.h"
 #include "game/battle/units_registry.h"
 #include "game/content/castle_table.h"
+#include "game/content/castle_templates.h"
 #include "game/content/opponent_setup.h"
 #include "game/content/opponent_table.h"
 #include "game/content/unit_catalogue_data.h"
@@ -276,8 +277,7 @@ TEST_F(EnemySpawnerTest, ProductionWaitsNeitherForGoldNorForTheEndOfTheRound) {
 TEST_F(EnemySpawnerTest, AFrameLongerThanTheRestOfTheTimerReleasesOneUnitAndDropsTheOvershoot) {
     EnemySpawner& spawner = MakeSpawner({UnitTypes::Zombie1});
     spawner._timerBuildAddMin = spawner._timerBuildAddMax = 0.0f;
-    Step(0.25f);   // 0.75 s left
-    Step(0.5f);    // 0.25 s left
+    StepFrames(3, 0.25f);   // 0.25 s left
     ASSERT_TRUE(Units().empty());
     Step(0.333f);  // a third of a second: more than is left
     EXPECT_EQ(Units().size(), 1u);
@@ -531,6 +531,38 @@ TEST_F(OpponentSetupTest, WithoutAGateAnchorTheTablesGateIsUsedAndSaid) {
     engine::Transform* spawn = root.transform().Find(kEnemySpawnPositionName);
     ASSERT_NE(spawn, nullptr);
     EXPECT_NEAR(spawn->position().x, gateX, 1e-4f);
+}
+
+// An opponent castle template that carries the opponent, created as the battle manager
+// creates it: the spawner starts after the catalogue is built and its first unit comes out
+// at the castle's gate.
+TEST_F(OpponentSetupTest, AnOpponentCastleWithItsSpawnerReleasesUnitsAtItsGate) {
+    UnitsRegistry::Init();
+    RegisterUnitTemplates();
+    GameModel::CurrentLocationIndex = 1;
+    const CastleTable& castles = CastleTable::Shared();
+    engine::Resources::Register("EnemyCastles/EnemyCastle0", [&castles](engine::GameObject& root) {
+        BuildCastleTemplate(root, castles, CastleSideKind::Enemy, 0);   // brings its spawner
+    });
+    engine::GameObject& ground = engine::GameObject::Create("Battle ground");
+    ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
+    ground.transform().localScale = {200.0f, 1.0f, 40.0f};
+    ground.AddComponent<engine::NavMeshWalkable>();
+    scene().System<engine::NavMesh>().Build();
+
+    engine::Instantiate(engine::Resources::Load("EnemyCastles/EnemyCastle0"), glm::vec3{0.0f},
+                        glm::quat{1.0f, 0.0f, 0.0f, 0.0f});
+    engine::Random::QueueInt(0);        // castle 0's first kind
+    engine::Random::QueueFloat(7.0f);   // the shortest extra delay
+    Step(0.25f);
+    ASSERT_TRUE(EnemySpawner::Instance);
+    EXPECT_EQ(EnemySpawner::Instance->currentUnitInfo().TemplatePath,
+              "Units/" + std::string(UnitTypeName(OpponentTable::Shared().For(0).unitTypes[0])));
+    const float timer = EnemySpawner::Instance->timerToSpawn();
+    StepSeconds(timer + 0.25f, 0.25f);
+    ASSERT_EQ(GameModel::EnemyAllUnits.size(), 1u);
+    const glm::vec3 gate{castles.enemyX - castles.LayoutFor(castles.enemy, 0).gate, 0.0f, 0.0f};
+    EXPECT_LT(glm::distance(GameModel::EnemyAllUnits[0]->transform().position(), gate), 1.5f);
 }
 
 }  // namespace
