@@ -1,0 +1,170 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace app {
+
+std::optional<double> ParseNumber(const std::string& text) {
+    double value = 0.0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+') ++begin;  // from_chars takes no leading plus
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end || begin == end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseInt(const std::string& text) {
+    int value = 0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+') ++begin;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
+    return value;
+}
+
+namespace {
+
+std::optional<std::uint64_t> ParseSeed(const std::string& text) {
+    std::uint64_t value = 0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
+    return value;
+}
+
+constexpr int kMaxScreenSide = 16384;  // pixels
+
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    auto width = ParseInt(text.substr(0, x));
+    auto height = ParseInt(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    if (*width < 1 || *height < 1 || *width > kMaxScreenSide || *height > kMaxScreenSide)
+        return std::nullopt;
+    return std::pair{*width, *height};
+}
+
+bool TakesValue(const std::string& name) {
+    return name == "--dt" || name == "--set-pref" || name == "--scene" || name == "--seconds" ||
+           name == "--seed" || name == "--data-dir" || name == "--size" || name == "--script";
+}
+
+bool IsFlag(const std::string& name) {
+    return name == "--headless" || name == "--fullscreen" || name == "--help" || name == "-h";
+}
+
+// Applies one option with its value; returns the error line, or "" when it is good.
+std::string Apply(Options& o, const std::string& name, const std::string& value) {
+    if (name == "--dt") {
+        auto dt = ParseNumber(value);
+        if (!dt || *dt < kMinFrameSeconds || *dt > kMaxFrameSeconds) {
+            std::ostringstream out;
+            out << "--dt needs seconds per frame between " << kMinFrameSeconds << " and "
+                << kMaxFrameSeconds << ", got \"" << value << "\"";
+            return out.str();
+        }
+        o.dt = *dt;
+    } else if (name == "--set-pref") {
+        auto eq = value.find('=');
+        if (eq == std::string::npos || eq == 0)
+            return "--set-pref needs KEY=INT, got \"" + value + "\"";
+        auto number = ParseInt(value.substr(eq + 1));
+        if (!number) return "--set-pref needs a whole number after '=', got \"" + value + "\"";
+        o.prefs.emplace_back(value.substr(0, eq), *number);
+    } else if (name == "--scene") {
+        if (value.empty()) return "--scene needs a scene name";
+        o.scene = value;
+    } else if (name == "--seconds") {
+        auto seconds = ParseNumber(value);
+        if (!seconds || *seconds < 0.0 || *seconds > kMaxRunSeconds)
+            return "--seconds needs a number of seconds from 0 to 1e7, got \"" + value + "\"";
+        o.seconds = *seconds;
+    } else if (name == "--seed") {
+        auto seed = ParseSeed(value);
+        if (!seed) return "--seed needs a whole number from 0 to 2^64-1, got \"" + value + "\"";
+        o.seed = *seed;
+    } else if (name == "--data-dir") {
+        if (value.empty()) return "--data-dir needs a folder";
+        o.dataDir = value;
+    } else if (name == "--size") {
+        auto size = ParseSize(value);
+        if (!size) return "--size needs WIDTHxHEIGHT in pixels (1 to 16384), got \"" + value + "\"";
+        o.size = *size;
+    } else if (name == "--script") {
+        if (value.empty()) return "--script needs a file";
+        o.scriptPath = value;
+    }
+    return "";
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    ParsedOptions parsed;
+    Options& o = parsed.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        if (IsFlag(name)) {
+            if (inlineValue) {
+                parsed.error = name + " takes no value";
+                return parsed;
+            }
+            if (name == "--headless") o.headless = true;
+            if (name == "--fullscreen") o.fullscreen = true;
+            if (name == "--help" || name == "-h") o.help = true;
+            continue;
+        }
+        if (!TakesValue(name)) {
+            parsed.error = "unknown option \"" + args[i] + "\" (see --help)";
+            return parsed;
+        }
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            parsed.error = name + " needs a value (see --help)";
+            return parsed;
+        }
+        if (auto error = Apply(o, name, value); !error.empty()) {
+            parsed.error = error;
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+std::string UsageText(bool windowBuilt) {
+    std::string text =
+        "Usage: stonefront [options]\n"
+        "  --headless          run without a window (no drawing, no sound)\n"
+        "  --dt S              seconds per frame, fixed (default 1/60)\n"
+        "  --set-pref KEY=INT  store an integer preference before the first scene (repeatable)\n"
+        "  --scene NAME        the scene to open (default: the game's first scene)\n"
+        "  --seconds S         quit after S seconds of runner time (frames x dt)\n"
+        "  --seed N            seed of the random draws (default: from the clock)\n"
+        "  --data-dir DIR      folder of the saved preferences (DIR/prefs.sqlite)\n"
+        "  --size WxH          screen size in pixels (default 1280x720)\n"
+        "  --script FILE       run an input script (see docs/automation.md)\n"
+        "  --fullscreen        open the window full screen\n"
+        "  --help              this text\n"
+        "Exit codes: 0 done, 1 unexpected error, 2 bad option, script, scene or object,\n"
+        "3 a script expectation failed.\n";
+    text += windowBuilt ? "Window front end: built\n" : "Window front end: not built\n";
+    return text;
+}
+
+}  // namespace app

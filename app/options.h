@@ -1,0 +1,46 @@
+// The game executable's command line: what to run, how and where it keeps its data.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    double dt = 1.0 / 60.0;                          // seconds per frame of the runner
+    std::vector<std::pair<std::string, int>> prefs;  // --set-pref, in command-line order
+    std::string scene;                               // empty: the game's first scene
+    std::optional<double> seconds;                   // runner time (frames x dt) to run
+    std::optional<std::uint64_t> seed;               // none: drawn from the clock
+    std::string dataDir;                             // empty: the platform's data folder
+    std::optional<std::pair<int, int>> size;         // screen width and height, pixels
+    std::string scriptPath;
+    bool fullscreen = false;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // one plain line when the command line is bad; empty otherwise
+};
+
+inline constexpr double kMinFrameSeconds = 0.0001;
+inline constexpr double kMaxFrameSeconds = 1.0;
+inline constexpr double kMaxRunSeconds = 1.0e7;  // also bounds every script duration
+
+// Every argument after the program name. "--name value" and "--name=value" are both accepted;
+// a later occurrence of a single-valued option replaces an earlier one.
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+// The --help text: every option, one a line.
+std::string UsageText(bool windowBuilt);
+
+// Locale-independent whole-string number parsing shared with the script parser.
+std::optional<double> ParseNumber(const std::string& text);
+std::optional<int> ParseInt(const std::string& text);
+
+}  // namespace app
