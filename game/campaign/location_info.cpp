@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/prefs/player_prefs.h"
+#include "game/services/analytics_integration.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ void LocationInfo::SetIsCompleted(bool value) { engine::PlayerPrefs::SetInt(Comp
 void LocationInfo::OnLogLevelComplete() {
     const std::string key = LogCompleteKey();
     if (engine::PlayerPrefs::GetInt(key, 0) == 1) return;   // reported before
-    if (LogEvent) LogEvent("Completed " + _uniquePrefsName);
+    AnalyticsIntegration::LogEvent("Completed " + _uniquePrefsName);
     engine::PlayerPrefs::SetInt(key, 1);
 }
 

@@ -42,8 +42,6 @@ public:
     // stored under "LOG_COMPLETE" followed by the name ("LOG_COMPLETE0_0").
     void OnLogLevelComplete();
 
-    // Where completion reports go: the analytics facade's LogEvent. Unset, reports are dropped.
-    static inline std::function<void(const std::string& eventName)> LogEvent;
 
 private:
     std::string CompleteKey() const { return _uniquePrefsName + COMPLETE; }

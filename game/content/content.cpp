@@ -2,6 +2,7 @@
 
 #include "game/content/game_scene.h"
 #include "game/content/gold_templates.h"
+#include "game/content/map_placeholder_scene.h"
 #include "game/content/smoke_scene.h"
 #include "game/content/unit_catalogue_templates.h"
 
@@ -12,8 +13,9 @@ void RegisterContent() {
     RegisterUnitTemplates();
     RegisterGoldTemplates();
     RegisterGameScene();
+    RegisterMapPlaceholderScene();
 }
 
-const char* FirstSceneName() { return "Smoke"; }
+const char* FirstSceneName() { return "Map"; }
 
 }  // namespace game

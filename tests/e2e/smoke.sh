@@ -21,8 +21,11 @@ run() {
     local name=$1 expected=$2
     shift 2
     local code=0
+    # The Smoke scene unless the run names its own.
+    local scene=(--scene Smoke)
+    for arg in "$@"; do [[ $arg == --scene* ]] && scene=(); done
     # A hang is a failure of its own, not a stalled test run.
-    timeout 120 "$exe" --headless --seed 1 --data-dir "$work/data-$name" "$@" >"$work/$name.log" 2>&1 \
+    timeout 120 "$exe" --headless --seed 1 --data-dir "$work/data-$name" "${scene[@]}" "$@" >"$work/$name.log" 2>&1 \
         || code=$?
     if [[ $code -ne $expected ]]; then
         fail "$name: exit code $code, expected $expected"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/prefs/player_prefs.h"
+#include "game/services/analytics_integration.h"
 #include "game/campaign/campaign_types.h"
 #include "support/scene_test.h"
 
@@ -15,10 +16,10 @@ class LocationInfoTest : public engine::testing::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        LocationInfo::LogEvent = [this](const std::string& name) { events.push_back(name); };
+        AnalyticsIntegration::observer = [this](const std::string& name) { events.push_back(name); };
     }
     void TearDown() override {
-        LocationInfo::LogEvent = nullptr;
+        AnalyticsIntegration::observer = nullptr;
         SceneTest::TearDown();
     }
 
@@ -104,7 +105,7 @@ TEST_F(LocationInfoTest, RecordsWithTheSameNameShareBothFacts) {
 }
 
 TEST_F(LocationInfoTest, WithoutAnAnalyticsSinkTheReportIsStillRecorded) {
-    LocationInfo::LogEvent = nullptr;
+    AnalyticsIntegration::observer = nullptr;
     Record("4_0").OnLogLevelComplete();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("LOG_COMPLETE4_0", -1), 1);
 }
