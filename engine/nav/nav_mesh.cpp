@@ -40,6 +40,9 @@ constexpr long kMaxGridCells = 4'000'000;      // a huge ground gets coarser cel
 constexpr float kWarpThreshold = 0.01f;
 // Arrival tolerance: closer than this to the end counts as there even with no stopping distance.
 constexpr float kArrivalTolerance = 0.05f;
+// Braking aims a little inside the stopping distance, so an agent comes to rest within it (as
+// the platform's agents do) rather than just outside, where "closer than" tests never hold.
+constexpr float kBrakeInsideMargin = 0.3f;   // world units, at most a tenth of the distance
 // A destination moved by less than this slides the end of the current path instead of
 // planning anew, so chasing a walking target every frame stays cheap.
 constexpr float kSlideDestinationDistance = 2.0f;
@@ -606,7 +609,7 @@ void NavMesh::NavigationStep(float deltaTime) {
         if (agent->isStopped || !agent->_hasDestination || remaining <= stopAt)
             targetSpeed = 0.0f;
         else if (agent->autoBraking)   // the speed from which `acceleration` halts it at stopAt
-            targetSpeed = std::min(targetSpeed, std::sqrt(2.0f * params.maxAcceleration * (remaining - stopAt)));
+            targetSpeed = std::min(targetSpeed, std::sqrt(2.0f * params.maxAcceleration * (remaining - stopAt + std::min(kBrakeInsideMargin, 0.1f * stopAt))));
         params.maxSpeed = targetSpeed;
         params.updateFlags = targetSpeed > 0.0f ? kMovingFlags : kRestingFlags;
         params.userData = agent;

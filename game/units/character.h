@@ -6,7 +6,7 @@
 // A small state machine drives it: `_action` is invoked once per frame and the `Start…`
 // operations replace it. Start-up and gathering live in character.cpp and
 // character_gathering.cpp, the animation operations in character_animation.cpp, fighting in
-// character_combat.cpp.
+// character_combat.cpp, raising skeletons in character_skeletons.cpp.
 #pragma once
 
 #include <memory>
@@ -21,6 +21,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"
+#include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/render/material.h"
@@ -74,6 +75,13 @@ public:
     float _attackSoundsPitch = 1.0f;
     float defenseRange = 50.0f;  // world units: side of the square of defence spots
     float _aiRefresh = 0.444f;   // seconds between target searches
+    // Raising skeletons: a unit whose template sets `wizard` raises `skeletonAmount` copies of
+    // `skeleton` around itself every so often while it has no enemy close.
+    bool wizard = false;
+    engine::Ref<engine::ParticleSystem> spawnEffect;  // played while raising; may be absent
+    engine::PrefabRef skeleton;                       // the raised unit's template
+    int skeletonAmount = 0;
+    float newSkeletonsWaitTime = 0.0f;  // seconds between two checks
 
     // --- what other components read or set ---
     bool selected = false;                         // selection mark (battlefield input)
@@ -124,14 +132,46 @@ public:
     void OnAttackMainStart();
     void OnDefenseStart();
     void ActionNoAction() {}
-    void findClosestCastle2();  // the castle piece choice of the first start
     void SetDust(bool enabled);
+
+    // --- attack mode: `_action` is ActionAttack, which runs `_actionAttackSubAction`
+    void ActionAttack();
+    void AttackSubAction_RunToTarget();
+    void AttackSubAction_AttackingCharacter();
+    void AttackSubAction_RunToCastle();
+    void AttackSubAction_AttackingCastle();
+    void StartAttackSubActionRunToCastle();
+    void StartActionAttackingCharacter();
+    void StartActionAttackingCastle();
+    void StartFindCastle();  // re-chooses the piece; drops the behaviour when none is left
+
+    // --- defence mode
+    void ActionRunToDefense();
+    void ActionDefenseIdle();
+
+    // --- searches
+    void findCurrentTarget();         // nearest enemy short of the camera bound
+    void findCurrentTargetDefense();  // an enemy within 25 turns the defender into an attacker
+    void findClosestCastle();         // nearest piece, a priority piece before nearer ones
+    void findClosestCastle2();        // the castle piece choice of the first start
+    void findRandomCastle();          // any piece; records only its position
+
+    // --- raising skeletons (wizards)
+    engine::Routine spawnSkeletons();
+    void spawnSkeleton();
+    bool wizardSpawns = false;  // true while the unit raises skeletons
+
+    // Sends a selected unit to a point of the battlefield that the player pointed at.
+    void checkForClickedPosition(const glm::vec3& groundPoint);
 
     // --- running state, read by tests and tools ---
     Action action() const { return _action; }
     float collectedGold() const { return _collectedGold; }
     GoldResource* targetGoldResource() const;
     float timerToAttack() const { return _timerToAttack; }
+    float timerToAttackCurrent() const { return _timerToAttackCurrent; }
+    Action attackSubAction() const { return _actionAttackSubAction; }
+    float aiTimer() const { return _aiTimer; }
 
 protected:
     // Runs after the creator has set the side (SetIsEnemy) and, for an opponent gatherer, its
@@ -147,6 +187,7 @@ private:
     void Subscribe();
     void Unsubscribe();
     void Die();
+    void StartSkeletonsOnce();
     bool HasGoldLeft() const;  // a live nugget is listed in GameModel::GoldResources
     float DistanceTo(const glm::vec3& point) const;
 
@@ -162,6 +203,10 @@ private:
     bool _subscribed = false;  // the handlers are in the events of the side below
     bool _subscribedAsEnemy = false;
     bool _hasDied = false;  // the death sequence has run
+    bool _skeletonsStarted = false;      // a wizard's raising routine runs
+    bool _loggedNoCameraBound = false;   // one log line for a missing camera bound
+    bool _loggedNoDefensePoint = false;  // one log line for a missing defence point
+    bool _loggedNoCastleComponent = false;
 };
 
 }  // namespace game

@@ -1,13 +1,22 @@
-// What a fighter does. For now the two mode starts only halt the unit; the tactic handlers,
-// the end of a won round, the first castle choice and death are complete.
+// What a fighter does: attack mode (chase the nearest enemy unit, strike it, otherwise march on
+// the enemy castle and strike its pieces), defence mode (hold a spot in front of the own castle
+// and attack what comes close), the tactic handlers, the end of a won round and death.
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/resources.h"
+#include "engine/core/time.h"
+#include "game/battle/castle.h"
+#include "game/battle/enemy_castle_visuals.h"
 #include "game/battle/game_model.h"
 #include "game/battle/manager.h"
+#include "game/battle/player_castle_visuals.h"
 #include "game/command/game_sounds.h"
 #include "game/units/character.h"
 
@@ -15,9 +24,19 @@ namespace game {
 
 namespace {
 
-constexpr float kFirstCastleMargin = 15.0f;      // world units a later piece must be nearer by
-constexpr float kDeathEffectHeight = 4.0f;       // world units above the unit's position
-constexpr const char* kManagerName = "Manager";  // the scene object that holds death effects
+constexpr float kFirstCastleMargin = 15.0f;       // world units a later piece must be nearer by
+constexpr float kDeathEffectHeight = 4.0f;        // world units above the unit's position
+constexpr const char* kManagerName = "Manager";   // the scene object that holds death effects
+constexpr float kKeepTargetDistance = 2.0f;       // a target this close is never given up
+constexpr float kCastleMarchDistance = 30.0f;     // a piece this close sends the unit on the march
+constexpr float kCastleMarchPullBack = 0.3f;      // × minAttackDistance: back to the unit fight
+constexpr float kDefenderEngageDistance = 25.0f;  // an enemy this close makes a defender attack
+constexpr float kFallbackStoppingDistance = 5.0f;
+constexpr float kDefenseStoppingDistance = 8.0f;
+
+const std::vector<engine::Ref<engine::GameObject>>& EnemiesOf(bool isEnemy) {
+    return isEnemy ? GameModel::PlayerAllUnits : GameModel::EnemyAllUnits;
+}
 
 }  // namespace
 
@@ -31,24 +50,191 @@ void Character::RecieveCommandDefense() {
     OnDefenseStart();
 }
 
+// --- attack mode -------------------------------------------------------------------------
+
 void Character::OnAttackMainStart() {
-    _action = &Character::ActionNoAction;
-    if (agent) agent->Stop();
+    if (defaultStoppingDistance == 0.0f) defaultStoppingDistance = kFallbackStoppingDistance;
+    if (agent) agent->stoppingDistance = defaultStoppingDistance;
+    _actionAttackSubAction = &Character::AttackSubAction_RunToTarget;
+    _action = &Character::ActionAttack;
+    findClosestCastle();
+    engine::Log("agent = " + (agent ? agent->ToString() : std::string("null")));
+    if (!agent) {
+        agent = GetComponent<engine::NavMeshAgent>();
+        if (agent) agent->stoppingDistance = defaultStoppingDistance;
+    }
+    if (dustEffect) SetDust(true);
+    PlayAnimation(RUNNING);
+    _isAttacking = false;
+    SetIsAttacking(false);
+    if (agent) agent->Resume();
+    // The search timer runs on: the first search comes when it passes the interval.
+    StartSkeletonsOnce();
 }
 
-void Character::OnDefenseStart() {
-    _action = &Character::ActionNoAction;
-    if (agent) agent->Stop();
+void Character::ActionAttack() {
+    if (_actionAttackSubAction) (this->*_actionAttackSubAction)();
 }
 
-// Opponent units fight on after the round; player units freeze where they stand and drop
-// their behaviour (which unsubscribes them).
-void Character::StartIdleRoundEnd() {
-    if (_isEnemy) return;
-    StartIdleAnimationAction();
-    _action = &Character::ActionNoAction;
+void Character::AttackSubAction_RunToTarget() {
+    _aiTimer += engine::Time::deltaTime;
+    if (_aiTimer > _aiRefresh) {
+        findCurrentTarget();
+        _aiTimer = 0.0f;
+        if (!currentTarget || GameModel::PlayerAttackBase) StartAttackSubActionRunToCastle();
+        if (castle && DistanceTo(castle->transform().position()) < kCastleMarchDistance)
+            StartAttackSubActionRunToCastle();
+    }
+    if (currentTarget) {
+        const glm::vec3 target = currentTarget->position();
+        if (agent) agent->SetDestination(target);
+        const float stopping = agent ? agent->stoppingDistance : defaultStoppingDistance;
+        if (DistanceTo(target) < stopping) StartActionAttackingCharacter();
+    }
+}
+
+void Character::StartAttackSubActionRunToCastle() {
+    if (agent) agent->stoppingDistance = 2.0f * defaultStoppingDistance;
+    _actionAttackSubAction = &Character::AttackSubAction_RunToCastle;
+}
+
+void Character::StartActionAttackingCharacter() {
+    _isAttacking = true;
     if (agent) agent->Stop();
-    engine::Destroy(*this);
+    PlayAnimation(ATTACKING);
+    if (GameSounds::Instance && _attackSoundsGroupA >= 0)
+        GameSounds::Instance->PlayAttackSound(_attackSoundsGroupA, _attackSoundsPitch);
+    _actionAttackSubAction = &Character::AttackSubAction_AttackingCharacter;
+}
+
+// No range check: the strike goes on until the target is gone, wherever it walks.
+void Character::AttackSubAction_AttackingCharacter() {
+    if (!currentTarget) {
+        OnAttackMainStart();
+        return;
+    }
+    if (auto* enemy = currentTarget->gameObject().GetComponent<Character>())
+        enemy->lives -= engine::Time::deltaTime * damage;
+}
+
+void Character::AttackSubAction_RunToCastle() {
+    _aiTimer += engine::Time::deltaTime;
+    if (_aiTimer > _aiRefresh) {
+        if (!_isEnemy && GameModel::PlayerAttackBase) {
+            StartFindCastle();
+            currentTarget = nullptr;
+        } else {
+            findCurrentTarget();
+            if (currentTarget &&
+                DistanceTo(currentTarget->position()) < kCastleMarchPullBack * minAttackDistance) {
+                OnAttackMainStart();
+            } else {
+                StartFindCastle();
+            }
+        }
+    }
+    // Whatever the search did; a unit that dropped its behaviour has no piece left.
+    if (castle) {
+        const glm::vec3 piece = castle->transform().position();
+        if (agent) agent->SetDestination(piece);
+        const Castle* info = castle->GetComponent<Castle>();
+        const float stopping = agent ? agent->stoppingDistance : defaultStoppingDistance;
+        if (DistanceTo(piece) < stopping + (info ? info->size : 0.0f)) StartActionAttackingCastle();
+    }
+}
+
+void Character::StartFindCastle() {
+    findClosestCastle();
+    _aiTimer = 0.0f;
+    if (!castle) {
+        // Nothing left to attack: the unit gives up its behaviour; its agent walks on.
+        _action = &Character::ActionNoAction;
+        engine::Destroy(*this);
+    }
+}
+
+void Character::StartActionAttackingCastle() {
+    _isAttacking = true;
+    if (agent) agent->Stop();
+    PlayAnimation(ATTACKING);
+    _actionAttackSubAction = &Character::AttackSubAction_AttackingCastle;
+}
+
+void Character::AttackSubAction_AttackingCastle() {
+    if (!castle) {
+        OnAttackMainStart();
+        return;
+    }
+    if (Castle* piece = castle->GetComponent<Castle>()) {
+        piece->lives -= engine::Time::deltaTime * damage;
+    } else if (!_loggedNoCastleComponent) {
+        _loggedNoCastleComponent = true;
+        engine::Log("Character: castle piece without a Castle component: " + castle->name());
+    }
+    glm::vec3 look = castle->transform().position();
+    look.y = transform().position().y;
+    if (glm::distance(look, transform().position()) > 0.0f) transform().LookAt(look);
+}
+
+// --- searches ----------------------------------------------------------------------------
+
+void Character::findCurrentTarget() {
+    float bound = std::numeric_limits<float>::infinity();
+    if (EnemyCastleVisuals::Instance && EnemyCastleVisuals::Instance->CameraMaxX) {
+        bound = EnemyCastleVisuals::Instance->CameraMaxX->position().x;
+    } else if (!_loggedNoCameraBound) {
+        _loggedNoCameraBound = true;
+        engine::Log("Character: no camera bound for the target search on " + gameObject().name());
+    }
+    const glm::vec3 here = transform().position();
+    float best = std::numeric_limits<float>::infinity();
+    for (const engine::Ref<engine::GameObject>& candidate : EnemiesOf(_isEnemy)) {
+        if (!candidate) continue;
+        const glm::vec3 there = candidate->transform().position();
+        if (!(there.x < bound)) continue;
+        const float distance = glm::distance(here, there);
+        if (distance < best) {
+            best = distance;
+            if (currentTarget &&
+                glm::distance(here, currentTarget->position()) < kKeepTargetDistance)
+                continue;
+            currentTarget = &candidate->transform();
+        }
+    }
+}
+
+void Character::findCurrentTargetDefense() {
+    const glm::vec3 here = transform().position();
+    float best = std::numeric_limits<float>::infinity();
+    for (const engine::Ref<engine::GameObject>& candidate : EnemiesOf(_isEnemy)) {
+        if (!candidate) continue;
+        const float distance = glm::distance(here, candidate->transform().position());
+        if (distance < best) {
+            best = distance;
+            if (!currentTarget) currentTarget = &candidate->transform();
+        }
+    }
+    if (best > kDefenderEngageDistance && _action == &Character::ActionDefenseIdle) {
+        currentTarget = nullptr;
+    } else {
+        OnAttackMainStart();
+    }
+}
+
+// A piece with priority is taken over nearer ones met before it; a nearer piece met after it
+// still replaces it.
+void Character::findClosestCastle() {
+    const glm::vec3 here = transform().position();
+    float best = std::numeric_limits<float>::infinity();
+    for (engine::GameObject* piece : engine::GameObject::FindGameObjectsWithTag(attackCastleTag)) {
+        const float distance = glm::distance(here, piece->transform().position());
+        const Castle* info = piece->GetComponent<Castle>();
+        if (distance < best || (info && info->HasPriority)) {
+            castle = piece;
+            best = distance;
+        }
+    }
+    if (castle) castleAttackPosition = castle->transform().position();
 }
 
 // The first piece is always taken; a later one only when it is more than the margin nearer.
@@ -64,6 +250,119 @@ void Character::findClosestCastle2() {
         }
     }
     if (castle) castleAttackPosition = castle->transform().position();
+}
+
+void Character::findRandomCastle() {
+    const std::vector<engine::GameObject*> pieces =
+        engine::GameObject::FindGameObjectsWithTag(attackCastleTag);
+    if (pieces.empty()) return;
+    const int index = engine::Random::Range(0, static_cast<int>(pieces.size()));
+    if (index < 0 || index >= static_cast<int>(pieces.size())) {
+        engine::Log("Character.findRandomCastle drew no piece: " + std::to_string(index));
+        return;
+    }
+    castleAttackPosition = pieces[static_cast<std::size_t>(index)]->transform().position();
+}
+
+// --- defence mode ------------------------------------------------------------------------
+
+void Character::OnDefenseStart() {
+    const engine::Transform* point = nullptr;
+    if (_isEnemy) {
+        if (EnemyCastleVisuals::Instance)
+            point = EnemyCastleVisuals::Instance->DefensePosOpponent.get();
+    } else if (PlayerCastleVisuals::Instance) {
+        point = PlayerCastleVisuals::Instance->DefensePosPlayer.get();
+    }
+    if (point) {
+        const glm::vec3 centre = point->position();
+        defensePos = centre;
+        const float r1 = engine::Random::Range(0.0f, 1.0f);
+        const float r2 = engine::Random::Range(0.0f, 1.0f);
+        defensePos.x = centre.x + (defenseRange * 0.5f - r1 * defenseRange);
+        defensePos.z = centre.z + (defenseRange * 0.5f - r2 * defenseRange);
+    } else {
+        // Without its castle's defence point the unit holds where it stands.
+        if (!_loggedNoDefensePoint) {
+            _loggedNoDefensePoint = true;
+            engine::Log("Character without a defence point holds its place: " +
+                        gameObject().name());
+        }
+        defensePos = transform().position();
+        SetIsAttacking(false);
+        _isAttacking = false;
+        _action = &Character::ActionDefenseIdle;
+        if (agent) {
+            agent->stoppingDistance = kDefenseStoppingDistance;
+            agent->Stop();
+        }
+        StartIdleAnimationAction();
+        StartSkeletonsOnce();
+        return;
+    }
+    SetIsAttacking(false);
+    if (agent) {
+        agent->Resume();
+        agent->stoppingDistance = kDefenseStoppingDistance;
+    }
+    _action = &Character::ActionRunToDefense;
+    _isAttacking = false;
+    StartSkeletonsOnce();
+}
+
+void Character::ActionRunToDefense() {
+    if (agent) agent->SetDestination(defensePos);
+    if (DistanceTo(defensePos) >= _distDefencePosStop) return;
+    const engine::Transform* facing = nullptr;
+    if (_isEnemy) {
+        if (PlayerCastleVisuals::Instance)
+            facing = PlayerCastleVisuals::Instance->DefensePosPlayer.get();
+    } else if (EnemyCastleVisuals::Instance) {
+        facing = EnemyCastleVisuals::Instance->DefensePosOpponent.get();
+    }
+    if (facing) {
+        // Only the turn about the vertical axis.
+        glm::vec3 look = facing->position();
+        look.y = transform().position().y;
+        if (glm::distance(look, transform().position()) > 0.0f) transform().LookAt(look);
+    }
+    if (dustEffect) SetDust(false);
+    _action = &Character::ActionDefenseIdle;
+    if (agent) agent->Stop();
+    StartIdleAnimationAction();
+}
+
+// The idle time counts over all stays and is never reset, so an opponent unit sent back to
+// defence after its timer ran out attacks again at its first search there.
+void Character::ActionDefenseIdle() {
+    _aiTimer += engine::Time::deltaTime;
+    if (_aiTimer > _aiRefresh) {
+        findCurrentTargetDefense();
+        _aiTimer = 0.0f;
+        if (_isEnemy && _timerToAttackCurrent > _timerToAttack &&
+            _action == &Character::ActionDefenseIdle)
+            OnAttackMainStart();
+    }
+    _timerToAttackCurrent += engine::Time::deltaTime;
+}
+
+// A wizard raises skeletons from its first fight on, whichever mode that is.
+void Character::StartSkeletonsOnce() {
+    if (!wizard || _skeletonsStarted) return;
+    _skeletonsStarted = true;
+    StartRoutine(spawnSkeletons());
+}
+
+// --- end of round, dust, death -----------------------------------------------------------
+
+// Opponent units fight on after the round; player units freeze where they stand and drop
+// their behaviour (which unsubscribes them).
+void Character::StartIdleRoundEnd() {
+    if (_isEnemy) return;
+    StartIdleAnimationAction();
+    _action = &Character::ActionNoAction;
+    if (agent) agent->Stop();
+    engine::Destroy(*this);
 }
 
 void Character::SetDust(bool enabled) {

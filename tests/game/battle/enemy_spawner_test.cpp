@@ -537,6 +537,9 @@ TEST_F(OpponentSetupTest, WithoutAGateAnchorTheTablesGateIsUsedAndSaid) {
 // creates it: the spawner starts after the catalogue is built and its first unit comes out
 // at the castle's gate.
 TEST_F(OpponentSetupTest, AnOpponentCastleWithItsSpawnerReleasesUnitsAtItsGate) {
+    GameModel::EnemyAllUnits.clear();   // the registries are static: start from none
+    GameModel::EnemyTroops.clear();
+    GameModel::EnemyGoldCollectors.clear();
     UnitsRegistry::Init();
     RegisterUnitTemplates();
     GameModel::CurrentLocationIndex = 1;

@@ -89,7 +89,7 @@ TEST_F(CharacterTest, EachSideListensToItsOwnTacticEventsUntilItGoes) {
     EXPECT_EQ(GameModel::OnRoundOver.Count(), 0);
 }
 
-TEST_F(CharacterTest, AGathererIgnoresTacticEventsAndAFighterHaltsOnThem) {
+TEST_F(CharacterTest, AGathererIgnoresTacticEventsAndAFighterAttacksOnThem) {
     PlaceNugget({-40.0f, 0.0f, 0.0f}, 1.0f);
     Character& miner = ReleaseMiner();
     Character& soldier = SpawnUnit("UnarmedKnight", kGate + glm::vec3(0.0f, 0.0f, 5.0f));
@@ -98,7 +98,8 @@ TEST_F(CharacterTest, AGathererIgnoresTacticEventsAndAFighterHaltsOnThem) {
     GameModel::OnPlayerSelectAttackInvoke();
     EXPECT_EQ(miner.action(), &Character::ActionRunToResources);
     EXPECT_FALSE(miner.agent->isStopped);
-    EXPECT_TRUE(soldier.agent->isStopped);
+    EXPECT_EQ(soldier.action(), &Character::ActionAttack);
+    EXPECT_FALSE(soldier.agent->isStopped);
 }
 
 TEST_F(CharacterTest, AtTheEndOfAWonRoundPlayerUnitsFreezeAndOpponentUnitsGoOn) {
