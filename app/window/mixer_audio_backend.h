@@ -1,0 +1,75 @@
+// The engine's sounds heard through SDL2_mixer: each playing voice on a channel of its own,
+// its clip's mono samples resampled for the device and the voice's pitch when it starts (and
+// again from where it is when pitch or looping change), its volume on the channel and the
+// global volume on the mixer's master. Silenced while the window is out of focus.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+
+struct Mix_Chunk;
+
+namespace app::window {
+
+// The clip's samples from `startSeconds` on, played `pitch` times as fast (its size when
+// negative), as interleaved signed 16-bit samples for a device of `deviceRate` Hz and
+// `channels` channels. Empty when nothing would sound (no samples, pitch near 0, start past
+// the end). Long results are cut at kMaxResampledSeconds.
+inline constexpr double kMaxResampledSeconds = 120.0;
+std::vector<std::int16_t> ResampleForDevice(const std::vector<float>& samples, int sampleRate,
+                                            double startSeconds, float pitch, int deviceRate,
+                                            int channels);
+
+class MixerAudioBackend final : public engine::AudioBackend {
+public:
+    // Opens the default audio device; nothing (one log line said why) when there is none.
+    static std::unique_ptr<MixerAudioBackend> Open();
+    ~MixerAudioBackend() override;
+
+    void StartVoice(engine::VoiceId voice, const std::shared_ptr<const engine::AudioClip>& clip,
+                    const engine::VoiceParams& params, float startSeconds) override;
+    void StopVoice(engine::VoiceId voice) override;
+    void UpdateVoice(engine::VoiceId voice, const engine::VoiceParams& params) override;
+    void SetGlobalVolume(float volume) override;
+
+    // Out of focus the mixer is silent; the voices go on so they are in step on return.
+    void SetMuted(bool muted);
+    // Frees the sample blocks of voices that have ended (once a frame).
+    void Collect();
+
+private:
+    MixerAudioBackend(int rate, int channels);
+
+    struct Voice {
+        std::shared_ptr<const engine::AudioClip> clip;
+        engine::VoiceParams params;
+        std::vector<std::int16_t> pcm;
+        Mix_Chunk* chunk = nullptr;
+        int channel = -1;
+        double startSeconds = 0.0;   // into the clip where the current chunk begins
+        std::uint64_t startTicks = 0;
+    };
+
+    void Play(engine::VoiceId id, Voice& voice);
+    void Halt(Voice& voice);
+    void ApplyMaster();
+    double PositionOf(const Voice& voice) const;
+    bool EnsureChannels();
+
+    int _rate;
+    int _channels;
+    int _allocatedChannels = 0;
+    float _globalVolume = 1.0f;
+    bool _muted = false;
+    bool _loggedNoChannel = false;
+    std::unordered_map<engine::VoiceId, Voice> _voices;
+    std::unordered_set<std::string> _loggedSilentClips;
+};
+
+}  // namespace app::window

@@ -1,0 +1,225 @@
+// The renderers on a real OpenGL ES 3.0 context: skipped where no window can be opened
+// (run them under Xvfb, as tests/e2e/window_screenshot.sh does).
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+#include "app/window/leak_check.h"
+#include "app/window/screenshot.h"
+#include "app/window/texture_cache.h"
+#include "app/window/ui_renderer.h"
+#include "app/window/world_renderer.h"
+#include "engine/core/game_object.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_builder.h"
+#include "support/scene_test.h"
+
+namespace app::window {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+class RendererTest : public engine::testing::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        LeakCheckPause pause;
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        _window = SDL_CreateWindow("renderer test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!_window) GTEST_SKIP() << "no window: " << SDL_GetError();
+        _context = SDL_GL_CreateContext(_window);
+        if (!_context) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << SDL_GetError();
+        engine::Screen::width = kWidth;
+        engine::Screen::height = kHeight;
+        engine::RenderSettings::Reset();
+        textures = std::make_unique<TextureCache>();
+        textures->Init();
+        world = std::make_unique<WorldRenderer>();
+        ui = std::make_unique<UiRenderer>();
+        std::string error;
+        ASSERT_TRUE(world->Init(*textures, error)) << error;
+        ASSERT_TRUE(ui->Init(*textures, STONEFRONT_FONT_PATH, error)) << error;
+    }
+    void TearDown() override {
+        LeakCheckPause pause;
+        ui.reset();
+        world.reset();
+        textures.reset();
+        if (_context) SDL_GL_DeleteContext(_context);
+        if (_window) SDL_DestroyWindow(_window);
+        SDL_Quit();
+        SceneTest::TearDown();
+    }
+
+    engine::Camera& AddCamera(glm::vec3 position, glm::vec3 target) {
+        engine::GameObject& object = scene().CreateGameObject("Main Camera");
+        object.SetTag("MainCamera");
+        object.transform().localPosition = position;
+        object.transform().LookAt(target);
+        auto& camera = object.AddComponent<engine::Camera>();
+        camera.clearFlags = engine::CameraClearFlags::SolidColor;
+        camera.backgroundColor = engine::Color::black;
+        return camera;
+    }
+    engine::GameObject& AddShape(engine::MeshKind kind, glm::vec3 position, engine::Color color,
+                                 engine::Transform* parent = nullptr) {
+        engine::GameObject& object = scene().CreateGameObject("Shape", parent);
+        object.transform().localPosition = position;
+        object.AddComponent<engine::MeshRenderer>(kind, engine::Material::Create("Paint", color));
+        return object;
+    }
+    int DrawFrame() {
+        LeakCheckPause pause;  // the driver compiles what it needs on first use and keeps it
+        world->Update(kDt);
+        const int calls = world->Draw(kWidth, kHeight) + ui->Draw(kWidth, kHeight);
+        glFinish();
+        return calls;
+    }
+    // The pixel at (x, y) from the top-left of what was drawn.
+    glm::ivec3 PixelAt(int x, int y) {
+        const auto pixels = ReadFramebuffer(kWidth, kHeight);
+        const std::size_t i = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+
+    std::unique_ptr<TextureCache> textures;
+    std::unique_ptr<WorldRenderer> world;
+    std::unique_ptr<UiRenderer> ui;
+
+private:
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+};
+
+TEST_F(RendererTest, ThreeHundredUnitsTakeFewDrawCalls) {
+    AddCamera({0.0f, 30.0f, -60.0f}, {0.0f, 0.0f, 0.0f});
+    engine::GameObject& sun = scene().CreateGameObject("Sun");
+    sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.AddComponent<engine::Light>();
+    AddShape(engine::MeshKind::Plane, {0, 0, 0}, {0.3f, 0.6f, 0.3f}).transform().localScale = {10, 1, 10};
+
+    // Units of eight kinds on two sides: every part in its own colour, some half see-through.
+    for (int i = 0; i < 300; ++i) {
+        const float hue = static_cast<float>(i % 8) / 8.0f;
+        const engine::Color body{hue, 1.0f - hue, i < 150 ? 1.0f : 0.2f, 1.0f};
+        engine::GameObject& unit = scene().CreateGameObject("Unit " + std::to_string(i));
+        unit.transform().localPosition = {static_cast<float>(i % 30) * 3.0f - 45.0f, 1.0f,
+                                          static_cast<float>(i / 30) * 3.0f - 15.0f};
+        AddShape(engine::MeshKind::Capsule, {0, 0, 0}, body, &unit.transform());
+        AddShape(engine::MeshKind::Sphere, {0, 1.3f, 0}, body * 0.8f, &unit.transform());
+        AddShape(engine::MeshKind::Box, {0.6f, 0, 0}, {0.5f, 0.5f, 0.5f, 1.0f}, &unit.transform());
+        AddShape(engine::MeshKind::Cylinder, {-0.6f, 0, 0}, {0.4f, 0.3f, hue, 1.0f}, &unit.transform());
+        AddShape(engine::MeshKind::Cone, {0, 2.0f, 0}, {hue, hue, 0.0f, i % 5 == 0 ? 0.5f : 1.0f},
+                 &unit.transform());
+        if (i % 10 == 0) {
+            auto& dust = scene().CreateGameObject("Dust", &unit.transform()).AddComponent<engine::ParticleSystem>();
+            dust.emission.rateOverTime = 30.0f;
+        }
+    }
+    engine::GameObject& canvas = engine::ui::CreateCanvas(scene(), "Canvas");
+    for (int i = 0; i < 20; ++i) {
+        engine::ui::CreatePanel(canvas, "Panel", engine::ui::At({0.05f * i, 0.1f}, {40, 40}),
+                                {0.1f * (i % 10), 0.2f, 0.3f, 0.8f});
+        engine::ui::CreateText(canvas, "Label", "单位 " + std::to_string(i) + " unit",
+                               engine::ui::At({0.05f * i, 0.9f}, {60, 30}), 14);
+    }
+    StepFrames(10);
+
+    const int calls = DrawFrame();
+    RecordProperty("drawCalls", calls);
+    EXPECT_GT(calls, 0);
+    EXPECT_LE(calls, 60);
+}
+
+TEST_F(RendererTest, LitBoxShowsItsColourAndTheBackgroundAroundIt) {
+    auto& camera = AddCamera({0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 0.0f});
+    camera.backgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    engine::RenderSettings::ambientLight = engine::Color::white;  // full ambient: the colour as it is
+    AddShape(engine::MeshKind::Box, {0, 0, 0}, engine::Color::red);
+    DrawFrame();
+    const glm::ivec3 centre = PixelAt(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.g, 30);
+    EXPECT_LT(centre.b, 30);
+    const glm::ivec3 corner = PixelAt(2, 2);
+    EXPECT_GT(corner.b, 200);
+    EXPECT_LT(corner.r, 30);
+}
+
+TEST_F(RendererTest, FogHidesFarShapesInItsColour) {
+    AddCamera({0.0f, 0.0f, -200.0f}, {0.0f, 0.0f, 0.0f});
+    engine::RenderSettings::ambientLight = engine::Color::white;
+    engine::RenderSettings::fog = true;
+    engine::RenderSettings::fogMode = engine::FogMode::Linear;
+    engine::RenderSettings::fogStartDistance = 0.0f;
+    engine::RenderSettings::fogEndDistance = 100.0f;
+    engine::RenderSettings::fogColor = engine::Color::green;
+    AddShape(engine::MeshKind::Box, {0, 0, 0}, engine::Color::red).transform().localScale = {50, 50, 1};
+    DrawFrame();
+    const glm::ivec3 centre = PixelAt(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.g, 240);
+    EXPECT_LT(centre.r, 15);
+}
+
+TEST_F(RendererTest, SkyboxCamerasDrawAGradient) {
+    auto& camera = AddCamera({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f});
+    camera.clearFlags = engine::CameraClearFlags::Skybox;
+    engine::RenderSettings::skybox = engine::Material::Create("Sky", {0.1f, 0.3f, 0.9f, 1.0f});
+    DrawFrame();
+    const glm::ivec3 top = PixelAt(kWidth / 2, 1);
+    const glm::ivec3 bottom = PixelAt(kWidth / 2, kHeight - 2);
+    EXPECT_GT(top.b, top.r);
+    EXPECT_NE(top, bottom);  // the horizon and the ground differ from the zenith
+}
+
+TEST_F(RendererTest, FilledImageShowsOnlyItsFilledPart) {
+    AddCamera({0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 0.0f});
+    engine::GameObject& canvas = engine::ui::CreateCanvas(scene(), "Canvas");
+    engine::Image& bar = engine::ui::CreateImage(canvas, "Bar", engine::ui::Stretch(), engine::Color::white);
+    bar.type = engine::ImageType::Filled;
+    bar.fillMethod = engine::FillMethod::Horizontal;
+    bar.SetFillAmount(0.5f);
+    DrawFrame();
+    EXPECT_GT(PixelAt(kWidth / 4, kHeight / 2).r, 240);
+    EXPECT_LT(PixelAt(kWidth * 3 / 4, kHeight / 2).r, 15);
+}
+
+TEST_F(RendererTest, ChineseAndEnglishTextsAreDrawn) {
+    AddCamera({0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 0.0f});
+    engine::GameObject& canvas = engine::ui::CreateCanvas(scene(), "Canvas");
+    engine::ui::CreateText(canvas, "Chinese", "胜利", engine::ui::At({0.25f, 0.5f}, {120, 120}), 80,
+                           engine::TextAnchor::MiddleCenter, engine::Color::white);
+    engine::ui::CreateText(canvas, "English", "Victory", engine::ui::At({0.75f, 0.5f}, {400, 120}), 80,
+                           engine::TextAnchor::MiddleCenter, engine::Color::white);
+    DrawFrame();
+    // The canvas scales 1280 x 720 down to the 320 x 180 screen: each text covers part of its half.
+    const auto pixels = ReadFramebuffer(kWidth, kHeight);
+    int lit[2] = {0, 0};
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (pixels[(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4] > 128)
+                ++lit[x < kWidth / 2 ? 0 : 1];
+    EXPECT_GT(lit[0], 30);
+    EXPECT_GT(lit[1], 30);
+    if (const char* dir = std::getenv("STONEFRONT_TEST_SHOT_DIR"))
+        WritePng(std::string(dir) + "/texts.png", kWidth, kHeight, pixels);
+}
+
+}  // namespace
+}  // namespace app::window

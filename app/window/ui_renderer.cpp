@@ -1,0 +1,252 @@
+#include "app/window/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/window/texture_cache.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture_2d.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text_graphic.h"
+#include "engine/ui/ui_walk.h"
+
+namespace app::window {
+
+namespace {
+
+const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec4 a_clip;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = a_clip;
+}
+)";
+
+const char* kFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_texture;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    o_color = v_color * texture(u_texture, v_uv);
+}
+)";
+
+glm::vec4 ToVec(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
+
+}  // namespace
+
+glm::vec4 UiRenderer::Mapping::Clip(glm::vec2 local) const {
+    const glm::vec2 plane = space.ToPlane(local);
+    if (world) return planeToClip * glm::vec4(plane, 0.0f, 1.0f);
+    return {plane.x / screen.x * 2.0f - 1.0f, plane.y / screen.y * 2.0f - 1.0f, 0.0f, 1.0f};
+}
+
+UiRenderer::~UiRenderer() {
+    if (_vbo) glDeleteBuffers(1, &_vbo);
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+}
+
+bool UiRenderer::Init(TextureCache& textures, const std::string& fontPath, std::string& error) {
+    _textures = &textures;
+    if (!_program.Build("interface", kVertexShader, kFragmentShader, error)) return false;
+    _atlas.Init(fontPath);
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, clip)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiRenderer::UseTexture(GLuint texture) {
+    if (texture != _batchTexture) Flush();
+    _batchTexture = texture;
+}
+
+void UiRenderer::Flush() {
+    if (_vertices.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, _batchTexture);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
+                 _vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
+    ++_drawCalls;
+    _vertices.clear();
+}
+
+void UiRenderer::Emit(const std::vector<UiPoint>& points, const Mapping& map, engine::Color color,
+                      glm::vec2 offset) {
+    const glm::vec4 c = ToVec(color);
+    for (const UiPoint& p : points) _vertices.push_back({map.Clip(p.position + offset), p.uv, c});
+}
+
+void UiRenderer::DrawOutlined(const engine::Graphic& graphic, const std::vector<UiPoint>& points,
+                              const Mapping& map, engine::Color color, GLuint texture) {
+    UseTexture(texture);
+    if (const auto* outline = graphic.gameObject().GetComponent<engine::Outline>();
+        outline && outline->enabled()) {
+        engine::Color edge = outline->effectColor;
+        if (outline->useGraphicAlpha) edge.a *= color.a;
+        const glm::vec2 d = outline->effectDistance;
+        // Four copies pushed out diagonally, under the graphic itself.
+        for (glm::vec2 offset : {glm::vec2(d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, d.y),
+                                 glm::vec2(-d.x, -d.y)})
+            Emit(points, map, edge, offset);
+    }
+    Emit(points, map, color);
+}
+
+void UiRenderer::DrawImage(const engine::Image& image, const engine::UiNode& node,
+                           const Mapping& map, engine::Color tint) {
+    engine::Color color = image.color * tint;
+    const engine::Sprite* sprite = image.sprite.get();
+    if (sprite) color = color * sprite->color;
+    color.a *= node.groups.alpha;
+    if (!(color.a > 0.0f)) return;
+
+    UiRect rect{node.space.min, node.space.max};
+    const glm::vec2 white = _atlas.whiteUv();
+    UiRect uv{white, white};
+    GLuint texture = _atlas.texture();
+    if (sprite) {
+        if (image.preserveAspect && sprite->rect.w > 0.0f)
+            rect = FitAspect(rect, sprite->rect.z / sprite->rect.w);
+        const auto& pixels = sprite->texture;
+        if (pixels && pixels->width() > 0 && pixels->height() > 0) {
+            texture = _textures->For(pixels);
+            if (texture != _textures->white()) {
+                const glm::vec2 size{static_cast<float>(pixels->width()), static_cast<float>(pixels->height())};
+                uv = {glm::vec2(sprite->rect.x, sprite->rect.y) / size,
+                      glm::vec2(sprite->rect.x + sprite->rect.z, sprite->rect.y + sprite->rect.w) / size};
+            } else {
+                texture = _atlas.texture();
+            }
+        }
+    }
+    const bool filled = image.type == engine::ImageType::Filled;
+    const auto points = FilledRect(rect, uv, filled ? image.fillMethod : engine::FillMethod::Horizontal,
+                                   image.fillOrigin, filled ? image.fillAmount() : 1.0f);
+    if (!points.empty()) DrawOutlined(image, points, map, color, texture);
+}
+
+void UiRenderer::DrawText(const engine::TextGraphic& text, const engine::UiNode& node,
+                          const Mapping& map, engine::Color tint) {
+    engine::Color color = text.color * tint;
+    color.a *= node.groups.alpha;
+    if (!(color.a > 0.0f) || text.fontSize <= 0) return;
+    const std::string shown = text.DisplayText();
+    if (shown.empty()) return;
+
+    const glm::vec2 localSize = node.space.max - node.space.min;
+    float pixelsPerUnit = std::abs(node.space.scale.y);
+    if (map.world) {
+        const float screenHeight = node.screenRect.max.y - node.screenRect.min.y;
+        pixelsPerUnit = localSize.y > 0.0f && screenHeight > 0.0f ? screenHeight / localSize.y : 0.0f;
+    }
+    if (!(pixelsPerUnit > 0.0f)) return;
+    const int fontPixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * pixelsPerUnit));
+    if (fontPixels < 1) return;
+    const int wrapPixels = std::max(1, static_cast<int>(std::lround(localSize.x * pixelsPerUnit)));
+
+    TextAtlas::Region region;
+    const int align = HorizontalAlignment(text.alignment);
+    TextAtlas::Result result = _atlas.Find(shown, fontPixels, wrapPixels, align, region);
+    if (result == TextAtlas::Result::Full) {
+        Flush();  // what is queued still reads the texts about to be replaced
+        _atlas.Clear();
+        result = _atlas.Find(shown, fontPixels, wrapPixels, align, region);
+    }
+    if (result != TextAtlas::Result::Ready || region.sizePixels.x <= 0.0f) return;
+
+    // Drawn at the font's own pixel size: texts stay sharp at any canvas scale.
+    const float fontScale = static_cast<float>(fontPixels) / (static_cast<float>(text.fontSize) * pixelsPerUnit);
+    const glm::vec2 size = region.sizePixels / (pixelsPerUnit * fontScale);
+    glm::vec2 corner = AlignedCorner({node.space.min, node.space.max}, size, text.alignment);
+    if (!map.world) corner = node.space.FromPlane(glm::round(node.space.ToPlane(corner)));
+    const UiRect uv{{region.uvTopLeft.x, region.uvBottomRight.y}, {region.uvBottomRight.x, region.uvTopLeft.y}};
+    const auto points = FilledRect({corner, corner + size}, uv, engine::FillMethod::Horizontal, 0, 1.0f);
+    DrawOutlined(text, points, map, color, _atlas.texture());
+}
+
+int UiRenderer::Draw(int width, int height) {
+    _drawCalls = 0;
+    _tints.clear();
+    std::vector<engine::UiNode> nodes;
+    engine::ForEachUiNode([&](const engine::UiNode& node) {
+        nodes.push_back(node);
+        for (const engine::Selectable* selectable : node.object->GetComponents<engine::Selectable>())
+            if (selectable->enabled() && selectable->targetGraphic)
+                _tints[selectable->targetGraphic.get()] = selectable->CurrentTint();
+    });
+    if (nodes.empty()) return 0;
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glUseProgram(_program.id());
+    glUniform1i(_program.Uniform("u_texture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(_vao);
+    _batchTexture = _atlas.texture();
+
+    const glm::vec2 screen{static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
+    const engine::Canvas* lastCanvas = nullptr;
+    Mapping map;
+    glm::mat4 canvasToClip{1.0f};
+    bool canvasVisible = true;
+    for (const engine::UiNode& node : nodes) {
+        if (node.canvas != lastCanvas) {
+            lastCanvas = node.canvas;
+            canvasVisible = true;
+            map.world = node.canvas && node.canvas->renderMode == engine::RenderMode::WorldSpace;
+            if (map.world) {
+                const engine::Camera* camera = node.canvas->ViewCamera();
+                canvasVisible = camera != nullptr;
+                if (camera)
+                    canvasToClip = camera->ProjectionMatrix() * camera->ViewMatrix() *
+                                   node.canvas->transform().localToWorldMatrix();
+            }
+        }
+        if (!canvasVisible) continue;
+        map.space = node.space;
+        map.planeToClip = canvasToClip;
+        map.screen = screen;
+        auto tintOf = [&](const engine::Graphic& g) {
+            auto it = _tints.find(&g);
+            return it == _tints.end() ? engine::Color::white : it->second;
+        };
+        for (const auto& component : node.object->components()) {
+            if (!component->enabled()) continue;
+            if (const auto* image = dynamic_cast<const engine::Image*>(component.get()))
+                DrawImage(*image, node, map, tintOf(*image));
+            else if (const auto* text = dynamic_cast<const engine::TextGraphic*>(component.get()))
+                DrawText(*text, node, map, tintOf(*text));
+        }
+    }
+    Flush();
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    return _drawCalls;
+}
+
+}  // namespace app::window

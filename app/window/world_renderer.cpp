@@ -1,0 +1,448 @@
+#include "app/window/world_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numeric>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/window/texture_cache.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture_2d.h"
+
+namespace app::window {
+
+namespace {
+
+constexpr int kMaxPointLights = 4;
+constexpr int kTransparentQueue = 3000;
+
+const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in mat4 i_model;
+layout(location = 7) in vec3 i_normal0;
+layout(location = 8) in vec3 i_normal1;
+layout(location = 9) in vec3 i_normal2;
+layout(location = 10) in vec4 i_color;
+layout(location = 11) in vec4 i_uvRect;
+uniform mat4 u_viewProjection;
+uniform mat4 u_view;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+out float v_depth;
+void main() {
+    vec4 world = i_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
+    v_color = i_color;
+    v_uv = i_uvRect.xy + a_uv * i_uvRect.zw;
+    v_depth = abs((u_view * world).z);
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+const char* kFragmentShader = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_texture;
+uniform bool u_lit;
+uniform vec3 u_ambient;
+uniform vec3 u_sunDirection;   // towards the light
+uniform vec3 u_sunColor;
+uniform int u_pointCount;
+uniform vec4 u_pointPositionRange[4];
+uniform vec3 u_pointColor[4];
+uniform int u_fogMode;         // 0 none, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 u_fogParams;      // start, end, density
+uniform vec3 u_fogColor;
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+in float v_depth;
+out vec4 o_color;
+void main() {
+    vec4 base = v_color * texture(u_texture, v_uv);
+    vec3 rgb = base.rgb;
+    if (u_lit) {
+        vec3 n = normalize(v_normal);
+        vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDirection), 0.0);
+        for (int i = 0; i < 4; ++i) {
+            if (i >= u_pointCount) break;
+            vec3 toLight = u_pointPositionRange[i].xyz - v_world;
+            float distance = length(toLight);
+            float reach = clamp(1.0 - distance / max(u_pointPositionRange[i].w, 0.001), 0.0, 1.0);
+            light += u_pointColor[i] * reach * reach * max(dot(n, toLight / max(distance, 0.0001)), 0.0);
+        }
+        rgb *= light;
+    }
+    if (u_fogMode != 0) {
+        float f = 1.0;
+        if (u_fogMode == 1) f = (u_fogParams.y - v_depth) / max(u_fogParams.y - u_fogParams.x, 0.0001);
+        else if (u_fogMode == 2) f = exp(-u_fogParams.z * v_depth);
+        else { float d = u_fogParams.z * v_depth; f = exp(-d * d); }
+        rgb = mix(u_fogColor, rgb, clamp(f, 0.0, 1.0));
+    }
+    o_color = vec4(rgb, base.a);
+}
+)";
+
+// The sky: a full-screen triangle shaded by the height of each pixel's view ray.
+const char* kSkyVertexShader = R"(#version 300 es
+out vec2 v_ndc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_ndc = corner * 2.0 - 1.0;
+    gl_Position = vec4(v_ndc, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragmentShader = R"(#version 300 es
+precision highp float;
+uniform mat4 u_inverseProjection;
+uniform mat3 u_cameraRotation;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+in vec2 v_ndc;
+out vec4 o_color;
+void main() {
+    vec4 far = u_inverseProjection * vec4(v_ndc, 1.0, 1.0);
+    vec3 direction = normalize(u_cameraRotation * (far.xyz / far.w));
+    float up = direction.y;
+    vec3 rgb = up >= 0.0 ? mix(u_horizon, u_zenith, pow(up, 0.6))
+                         : mix(u_horizon, u_ground, pow(-up, 0.4));
+    o_color = vec4(rgb, 1.0);
+}
+)";
+
+glm::vec3 Rgb(const engine::Color& c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+WorldRenderer::~WorldRenderer() {
+    for (Mesh& mesh : _meshes) {
+        if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
+        if (mesh.vertices) glDeleteBuffers(1, &mesh.vertices);
+        if (mesh.indices) glDeleteBuffers(1, &mesh.indices);
+    }
+    if (_instanceBuffer) glDeleteBuffers(1, &_instanceBuffer);
+    if (_skyVao) glDeleteVertexArrays(1, &_skyVao);
+}
+
+bool WorldRenderer::Init(TextureCache& textures, std::string& error) {
+    _textures = &textures;
+    if (!_program.Build("world", kVertexShader, kFragmentShader, error)) return false;
+    if (!_skyProgram.Build("sky", kSkyVertexShader, kSkyFragmentShader, error)) return false;
+    glGenBuffers(1, &_instanceBuffer);
+    glGenVertexArrays(1, &_skyVao);
+
+    for (int kind = 0; kind < kMeshKindCount; ++kind) {
+        const MeshData data = BuildPrimitive(static_cast<engine::MeshKind>(kind));
+        Mesh& mesh = _meshes[static_cast<std::size_t>(kind)];
+        glGenVertexArrays(1, &mesh.vao);
+        glBindVertexArray(mesh.vao);
+        glGenBuffers(1, &mesh.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        const auto vstride = static_cast<GLsizei>(sizeof(MeshVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vstride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vstride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, vstride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glGenBuffers(1, &mesh.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+
+        // Per-instance attributes read from the one instance buffer, refilled for each batch.
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        const auto istride = static_cast<GLsizei>(sizeof(Instance));
+        auto instanceAttribute = [&](GLuint location, GLint size, std::size_t offset) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offset));
+            glVertexAttribDivisor(location, 1);
+        };
+        for (GLuint column = 0; column < 4; ++column)
+            instanceAttribute(3 + column, 4, offsetof(Instance, model) + column * sizeof(glm::vec4));
+        for (GLuint column = 0; column < 3; ++column)
+            instanceAttribute(7 + column, 3, offsetof(Instance, normal) + column * 3 * sizeof(float));
+        instanceAttribute(10, 4, offsetof(Instance, color));
+        instanceAttribute(11, 4, offsetof(Instance, uvRect));
+    }
+    glBindVertexArray(0);
+    return true;
+}
+
+WorldRenderer::Batch& WorldRenderer::BatchFor(int mesh, GLuint texture, bool lit, bool blended, int queue) {
+    for (Batch& batch : _batches)
+        if (batch.mesh == mesh && batch.texture == texture && batch.lit == lit &&
+            batch.blended == blended && batch.queue == queue)
+            return batch;
+    Batch& batch = _batches.emplace_back();
+    batch.mesh = mesh;
+    batch.texture = texture;
+    batch.lit = lit;
+    batch.blended = blended;
+    batch.queue = queue;
+    return batch;
+}
+
+void WorldRenderer::Collect(const engine::Camera& camera) {
+    for (Batch& batch : _batches) {
+        batch.instances.clear();
+        batch.depths.clear();
+    }
+    auto add = [&](Batch& batch, const glm::mat4& model, const engine::Color& color, glm::vec4 uvRect) {
+        const glm::mat3 linear(model);
+        if (std::abs(glm::determinant(linear)) < 1e-12f) return;  // squashed flat: nothing shows
+        const glm::mat3 normal = glm::inverseTranspose(linear);
+        Instance instance;
+        instance.model = model;
+        std::copy_n(glm::value_ptr(normal), 9, instance.normal);
+        instance.color = {color.r, color.g, color.b, color.a};
+        instance.uvRect = uvRect;
+        batch.instances.push_back(instance);
+        batch.depths.push_back((_view * model[3]).z);
+    };
+    const glm::vec4 wholeTexture{0.0f, 0.0f, 1.0f, 1.0f};
+
+    for (engine::Renderer* renderer : engine::Renderer::allRenderers()) {
+        const engine::Material* material = renderer->sharedMaterial().get();
+        const engine::Color tint = material ? material->color : engine::Color::white;
+        const std::string& shader = material ? material->shader : std::string();
+        const int queue = material ? material->renderQueue : 2000;
+        if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(renderer)) {
+            const int kind = static_cast<int>(mesh->mesh);
+            if (kind < 0 || kind >= kMeshKindCount || !(tint.a > 0.0f)) continue;
+            const bool blended = shader == "Transparent" || tint.a < 1.0f || queue >= kTransparentQueue;
+            const bool lit = shader != "Unlit" && shader != "Skybox";
+            add(BatchFor(kind, _textures->white(), lit, blended, blended ? std::max(queue, kTransparentQueue) : queue),
+                mesh->transform().localToWorldMatrix(), tint, wholeTexture);
+        } else if (auto* spriteRenderer = dynamic_cast<engine::SpriteRenderer*>(renderer)) {
+            const engine::Sprite* sprite = spriteRenderer->sprite.get();
+            if (!sprite || sprite->pixelsPerUnit <= 0.0f) continue;
+            const engine::Color color = spriteRenderer->color * sprite->color * tint;
+            if (!(color.a > 0.0f)) continue;
+            const glm::vec2 size = sprite->size() / sprite->pixelsPerUnit;
+            const glm::mat4 local =
+                glm::translate(glm::mat4(1.0f), glm::vec3((0.5f - sprite->pivot) * size, 0.0f)) *
+                glm::scale(glm::mat4(1.0f), glm::vec3(size.x * (spriteRenderer->flipX ? -1.0f : 1.0f),
+                                                      size.y * (spriteRenderer->flipY ? -1.0f : 1.0f), 1.0f));
+            const GLuint texture = _textures->For(sprite->texture);
+            glm::vec4 uvRect = wholeTexture;
+            if (texture != _textures->white()) {
+                const glm::vec2 texSize{static_cast<float>(sprite->texture->width()),
+                                        static_cast<float>(sprite->texture->height())};
+                uvRect = {sprite->rect.x / texSize.x, sprite->rect.y / texSize.y, sprite->rect.z / texSize.x,
+                          sprite->rect.w / texSize.y};
+            }
+            add(BatchFor(static_cast<int>(engine::MeshKind::Quad), texture, false, true, std::max(queue, kTransparentQueue)),
+                spriteRenderer->transform().localToWorldMatrix() * local, color, uvRect);
+        }
+    }
+
+    // Billboards turned to face this camera.
+    if (_particles.count() > 0) {
+        Batch& batch = BatchFor(static_cast<int>(engine::MeshKind::Quad), _textures->particle(), false, true,
+                                kTransparentQueue + 1);
+        const glm::mat4 facing = glm::mat4_cast(camera.transform().rotation());
+        _particles.ForEachParticle([&](const Particle& p) {
+            const float size = ParticleSizeAt(p);
+            engine::Color color = p.color;
+            color.a *= 1.0f - std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+            if (size <= 0.0f || !(color.a > 0.0f)) return;
+            const glm::mat4 model = glm::translate(glm::mat4(1.0f), p.position) * facing *
+                                    glm::scale(glm::mat4(1.0f), glm::vec3(size));
+            add(batch, model, color, wholeTexture);
+        });
+    }
+}
+
+void WorldRenderer::SetLights(const engine::Camera& camera) {
+    const engine::Light* sun = nullptr;
+    std::vector<const engine::Light*> points;
+    for (const engine::Light* light : engine::Light::allLights()) {
+        if (light->type == engine::LightType::Directional) {
+            if (!sun || light->intensity > sun->intensity) sun = light;
+        } else if (light->intensity > 0.0f && light->range > 0.0f) {
+            points.push_back(light);
+        }
+    }
+    const glm::vec3 eye = camera.transform().position();
+    std::sort(points.begin(), points.end(), [&](const engine::Light* a, const engine::Light* b) {
+        return glm::length(a->transform().position() - eye) < glm::length(b->transform().position() - eye);
+    });
+    if (points.size() > kMaxPointLights) points.resize(kMaxPointLights);
+
+    const GLuint id = _program.id();
+    const glm::vec3 ambient = Rgb(engine::RenderSettings::ambientLight) * engine::RenderSettings::ambientIntensity;
+    glUniform3fv(glGetUniformLocation(id, "u_ambient"), 1, glm::value_ptr(ambient));
+    glm::vec3 sunDirection{0.0f, 1.0f, 0.0f}, sunColor{0.0f};
+    if (sun) {
+        sunDirection = -glm::normalize(sun->transform().forward());
+        sunColor = Rgb(sun->color) * sun->intensity;
+    }
+    glUniform3fv(glGetUniformLocation(id, "u_sunDirection"), 1, glm::value_ptr(sunDirection));
+    glUniform3fv(glGetUniformLocation(id, "u_sunColor"), 1, glm::value_ptr(sunColor));
+    glm::vec4 positions[kMaxPointLights]{};
+    glm::vec3 colors[kMaxPointLights]{};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        positions[i] = glm::vec4(points[i]->transform().position(), points[i]->range);
+        colors[i] = Rgb(points[i]->color) * points[i]->intensity;
+    }
+    glUniform1i(glGetUniformLocation(id, "u_pointCount"), static_cast<GLint>(points.size()));
+    glUniform4fv(glGetUniformLocation(id, "u_pointPositionRange"), kMaxPointLights, glm::value_ptr(positions[0]));
+    glUniform3fv(glGetUniformLocation(id, "u_pointColor"), kMaxPointLights, glm::value_ptr(colors[0]));
+
+    int fogMode = 0;
+    if (engine::RenderSettings::fog) {
+        switch (engine::RenderSettings::fogMode) {
+            case engine::FogMode::Linear: fogMode = 1; break;
+            case engine::FogMode::Exponential: fogMode = 2; break;
+            case engine::FogMode::ExponentialSquared: fogMode = 3; break;
+        }
+    }
+    glUniform1i(glGetUniformLocation(id, "u_fogMode"), fogMode);
+    glUniform3f(glGetUniformLocation(id, "u_fogParams"), engine::RenderSettings::fogStartDistance,
+                engine::RenderSettings::fogEndDistance, engine::RenderSettings::fogDensity);
+    glUniform3fv(glGetUniformLocation(id, "u_fogColor"), 1, glm::value_ptr(Rgb(engine::RenderSettings::fogColor)));
+}
+
+void WorldRenderer::DrawSky(const engine::Camera& camera) {
+    const engine::Color zenith = engine::RenderSettings::skybox->color;
+    const engine::Color horizon = engine::RenderSettings::fog ? engine::RenderSettings::fogColor
+                                                               : engine::Color::Lerp(zenith, engine::Color::white, 0.6f);
+    const engine::Color ground = horizon * 0.55f;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glUseProgram(_skyProgram.id());
+    const GLuint id = _skyProgram.id();
+    const glm::mat4 inverseProjection = glm::inverse(camera.ProjectionMatrix());
+    const glm::mat3 rotation = glm::mat3_cast(camera.transform().rotation());
+    glUniformMatrix4fv(glGetUniformLocation(id, "u_inverseProjection"), 1, GL_FALSE, glm::value_ptr(inverseProjection));
+    glUniformMatrix3fv(glGetUniformLocation(id, "u_cameraRotation"), 1, GL_FALSE, glm::value_ptr(rotation));
+    glUniform3fv(glGetUniformLocation(id, "u_zenith"), 1, glm::value_ptr(Rgb(zenith)));
+    glUniform3fv(glGetUniformLocation(id, "u_horizon"), 1, glm::value_ptr(Rgb(horizon)));
+    glUniform3fv(glGetUniformLocation(id, "u_ground"), 1, glm::value_ptr(Rgb(ground)));
+    glBindVertexArray(_skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void WorldRenderer::DrawBatch(Batch& batch) {
+    if (batch.instances.empty()) return;
+    if (batch.blended) {
+        // Far first, so nearer see-through parts blend over farther ones.
+        std::vector<std::size_t> order(batch.instances.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return batch.depths[a] > batch.depths[b]; });
+        std::vector<Instance> sorted;
+        sorted.reserve(order.size());
+        for (std::size_t i : order) sorted.push_back(batch.instances[i]);
+        batch.instances.swap(sorted);
+    }
+    const Mesh& mesh = _meshes[static_cast<std::size_t>(batch.mesh)];
+    glUniform1i(glGetUniformLocation(_program.id(), "u_lit"), batch.lit ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, batch.texture);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.instances.size() * sizeof(Instance)),
+                 batch.instances.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(batch.instances.size()));
+    ++_drawCalls;
+}
+
+void WorldRenderer::DrawCamera(const engine::Camera& camera, int width, int height) {
+    glViewport(0, 0, width, height);
+    const engine::Color& background = camera.backgroundColor;
+    const bool sky = camera.clearFlags == engine::CameraClearFlags::Skybox && engine::RenderSettings::skybox;
+    switch (camera.clearFlags) {
+        case engine::CameraClearFlags::Skybox:
+        case engine::CameraClearFlags::SolidColor:
+            glClearColor(background.r, background.g, background.b, 1.0f);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case engine::CameraClearFlags::Depth:
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case engine::CameraClearFlags::Nothing: break;
+    }
+    if (sky) DrawSky(camera);
+
+    _view = camera.ViewMatrix();
+    Collect(camera);
+    glUseProgram(_program.id());
+    const glm::mat4 viewProjection = camera.ProjectionMatrix() * _view;
+    glUniformMatrix4fv(glGetUniformLocation(_program.id(), "u_viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(glGetUniformLocation(_program.id(), "u_view"), 1, GL_FALSE, glm::value_ptr(_view));
+    glUniform1i(glGetUniformLocation(_program.id(), "u_texture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    SetLights(camera);
+
+    std::vector<Batch*> order;
+    for (Batch& batch : _batches)
+        if (!batch.instances.empty()) order.push_back(&batch);
+    std::stable_sort(order.begin(), order.end(), [](const Batch* a, const Batch* b) {
+        if (a->blended != b->blended) return !a->blended;
+        return a->queue < b->queue;
+    });
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);  // shapes are closed and the depth test hides their backs
+    for (Batch* batch : order) {
+        if (batch->blended) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        DrawBatch(*batch);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+int WorldRenderer::Draw(int width, int height) {
+    _drawCalls = 0;
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
+    for (const engine::Camera* camera : cameras) DrawCamera(*camera, width, height);
+    // Batches no longer used by any renderer are dropped, so the list stays short.
+    std::erase_if(_batches, [](const Batch& batch) { return batch.instances.empty(); });
+    return _drawCalls;
+}
+
+}  // namespace app::window
