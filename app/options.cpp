@@ -57,7 +57,8 @@ bool TakesValue(const std::string& name) {
 }
 
 bool IsFlag(const std::string& name) {
-    return name == "--headless" || name == "--fullscreen" || name == "--help" || name == "-h";
+    return name == "--headless" || name == "--fullscreen" || name == "--stats" || name == "--help" ||
+           name == "-h";
 }
 
 // Applies one option with its value; returns the error line, or "" when it is good.
@@ -123,7 +124,19 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             }
             if (name == "--headless") o.headless = true;
             if (name == "--fullscreen") o.fullscreen = true;
+            if (name == "--stats") o.stats = true;
             if (name == "--help" || name == "-h") o.help = true;
+            continue;
+        }
+        if (name == "--screenshot-at" && !inlineValue) {   // the one option with two values
+            auto seconds = i + 2 < args.size() ? ParseNumber(args[i + 1]) : std::nullopt;
+            if (!seconds || *seconds < 0.0 || *seconds > kMaxRunSeconds || args[i + 2].empty()) {
+                parsed.error = "--screenshot-at needs SECONDS (0 to 1e7) and a FILE";
+                return parsed;
+            }
+            o.screenshotAtSeconds = *seconds;
+            o.screenshotAtPath = args[i + 2];
+            i += 2;
             continue;
         }
         if (!TakesValue(name)) {
@@ -160,6 +173,8 @@ std::string UsageText(bool windowBuilt) {
         "  --size WxH          screen size in pixels (default 1280x720)\n"
         "  --script FILE       run an input script (see docs/automation.md)\n"
         "  --fullscreen        open the window full screen\n"
+        "  --screenshot-at S FILE  save a PNG screenshot after S seconds (window)\n"
+        "  --stats             print frames per second and draw calls once a second (window)\n"
         "  --help              this text\n"
         "Exit codes: 0 done, 1 unexpected error, 2 bad option, script, scene or object,\n"
         "3 a script expectation failed.\n";

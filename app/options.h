@@ -20,6 +20,10 @@ struct Options {
     std::optional<std::pair<int, int>> size;         // screen width and height, pixels
     std::string scriptPath;
     bool fullscreen = false;
+    // Window only: one screenshot after this many seconds of real time, saved to the path.
+    std::optional<double> screenshotAtSeconds;
+    std::string screenshotAtPath;
+    bool stats = false;   // window only: frames per second and draw calls once a second
     bool help = false;
 };
 
