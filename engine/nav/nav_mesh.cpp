@@ -57,6 +57,8 @@ constexpr unsigned char kMovingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBST
                                        DT_CROWD_OPTIMIZE_TOPO;
 // A halted agent needs no steering; it still shoves and is shoved out of overlaps.
 constexpr unsigned char kRestingFlags = DT_CROWD_ANTICIPATE_TURNS;
+// Below this speed a halted agent counts as standing still (it has finished braking).
+constexpr float kStandingSpeed = 0.05f;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 float NonNegative(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
@@ -83,7 +85,43 @@ std::vector<glm::vec3> BoxCorners(const Transform& transform, const glm::vec3& c
     return corners;
 }
 
+// Every setting within the range the crowd can work with; nonsense reads as the tuned value.
+NavMeshCrowdSettings Sanitized(const NavMeshCrowdSettings& in) {
+    const NavMeshCrowdSettings tuned;
+    NavMeshCrowdSettings s = in;
+    auto positive = [](float v, float fallback) { return std::isfinite(v) && v > 0.0f ? v : fallback; };
+    s.collisionQueryRadii = positive(s.collisionQueryRadii, tuned.collisionQueryRadii);
+    s.pathOptimizationRadii = positive(s.pathOptimizationRadii, tuned.pathOptimizationRadii);
+    s.separationWeight = std::isfinite(s.separationWeight) && s.separationWeight >= 0.0f
+                             ? s.separationWeight : tuned.separationWeight;
+    s.avoidanceVelocityBias = std::isfinite(s.avoidanceVelocityBias)
+                                  ? std::clamp(s.avoidanceVelocityBias, 0.0f, 1.0f) : tuned.avoidanceVelocityBias;
+    // The avoidance pattern holds at most DT_MAX_PATTERN_DIVS x DT_MAX_PATTERN_RINGS samples.
+    s.avoidanceDivisions = std::clamp(s.avoidanceDivisions, 1, DT_MAX_PATTERN_DIVS);
+    s.avoidanceRings = std::clamp(s.avoidanceRings, 1, DT_MAX_PATTERN_RINGS);
+    s.avoidanceDepth = std::clamp(s.avoidanceDepth, 1, 10);
+    s.pathPlansPerFrame = std::max(s.pathPlansPerFrame, 0);
+    return s;
+}
+
 }  // namespace
+
+NavMeshCrowdSettings NavMeshCrowdSettings::DetourDefaults() {
+    // What dtCrowd sets up by itself (its obstacle avoidance presets) and the ranges its
+    // documentation suggests, with every steering step on for every agent at all times.
+    NavMeshCrowdSettings s;
+    s.collisionQueryRadii = 12.0f;
+    s.pathOptimizationRadii = 30.0f;
+    s.separationWeight = 2.0f;
+    s.avoidanceVelocityBias = 0.4f;
+    s.avoidanceDivisions = 7;
+    s.avoidanceRings = 2;
+    s.avoidanceDepth = 5;
+    s.avoidOnlyWhenCrowded = false;
+    s.restingAgentsStandStill = false;
+    s.pathPlansPerFrame = 0;
+    return s;
+}
 
 struct NavMesh::Impl {
     std::unique_ptr<dtNavMesh, NavMeshDeleter> navMesh;
@@ -95,6 +133,9 @@ struct NavMesh::Impl {
     int polygons = 0;
     bool built = false;
     std::vector<NavMeshAgent*> agents;   // every enabled agent of the scene, on the mesh or not
+    std::vector<NavMeshAgent*> pendingPlans;   // re-plans held back by the budget, oldest first
+    int plansThisFrame = 0;
+    NavMeshCrowdSettings steering;       // crowdSettings as of the last step, sanitized
 
     Impl() {
         filter.setIncludeFlags(kWalkableFlag);
@@ -105,16 +146,16 @@ struct NavMesh::Impl {
         return agent._crowdIndex >= 0 && crowd ? crowd->getEditableAgent(agent._crowdIndex) : nullptr;
     }
 
-    static dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent) {
+    dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent) const {
         dtCrowdAgentParams params{};
         const float radius = std::max(NonNegative(agent.radius), 0.05f);
         params.radius = radius;
         params.height = std::max(NonNegative(agent.height), 0.1f);
         params.maxAcceleration = NonNegative(agent.acceleration);
         params.maxSpeed = NonNegative(agent.speed);
-        params.collisionQueryRange = radius * 12.0f;
-        params.pathOptimizationRange = radius * 30.0f;
-        params.separationWeight = 2.0f;
+        params.collisionQueryRange = radius * steering.collisionQueryRadii;
+        params.pathOptimizationRange = radius * steering.pathOptimizationRadii;
+        params.separationWeight = steering.separationWeight;
         params.updateFlags = kMovingFlags;
         params.obstacleAvoidanceType = 0;
         params.queryFilterType = 0;
@@ -135,14 +176,18 @@ struct NavMesh::Impl {
             return;
         }
         capacity = newCapacity;
-        // Medium avoidance quality: a thousand agents stay cheap and still flow around each other.
-        dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
-        avoidance.velBias = 0.5f;
-        avoidance.adaptiveDivs = 5;
-        avoidance.adaptiveRings = 2;
-        avoidance.adaptiveDepth = 2;
-        crowd->setObstacleAvoidanceParams(0, &avoidance);
+        ApplyAvoidance();
         *crowd->getEditableFilter(0) = filter;
+    }
+
+    void ApplyAvoidance() {
+        if (!crowd) return;
+        dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+        avoidance.velBias = steering.avoidanceVelocityBias;
+        avoidance.adaptiveDivs = static_cast<unsigned char>(steering.avoidanceDivisions);
+        avoidance.adaptiveRings = static_cast<unsigned char>(steering.avoidanceRings);
+        avoidance.adaptiveDepth = static_cast<unsigned char>(steering.avoidanceDepth);
+        crowd->setObstacleAvoidanceParams(0, &avoidance);
     }
 
     // Puts every enabled agent into a fresh crowd: at the crowd's own position when
@@ -499,6 +544,7 @@ void NavMesh::Join(NavMeshAgent& agent) {
 // Touches only the crowd and the list: it also runs from the agent's destructor.
 void NavMesh::Leave(NavMeshAgent& agent) {
     if (agent._nav != this) return;
+    DropPendingPlan(agent);
     _impl->RemoveFromCrowd(agent);
     auto& list = _impl->agents;
     const int index = agent._registryIndex;
@@ -541,6 +587,11 @@ bool NavMesh::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
         agent._destinationOffMeshReported = true;
         return false;
     }
+    // A held-back re-plan goes to the latest destination asked for when its turn comes.
+    if (agent._planPending) {
+        agent._pendingDestination = target;
+        return true;
+    }
     if (agent._hasDestination && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
         const float moved = glm::distance(target, agent._requestedDestination);
         if (moved < 1e-4f) return true;
@@ -553,6 +604,21 @@ bool NavMesh::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
             return true;
         }
     }
+    // Over the frame's budget an agent already under way keeps walking its current path.
+    const int budget = crowdSettings.pathPlansPerFrame;
+    if (budget > 0 && im.plansThisFrame >= budget && agent._hasDestination &&
+        ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        agent._planPending = true;
+        agent._pendingDestination = target;
+        im.pendingPlans.push_back(&agent);
+        return true;
+    }
+    return PlanNow(agent, target);
+}
+
+bool NavMesh::PlanNow(NavMeshAgent& agent, const glm::vec3& target) {
+    Impl& im = *_impl;
+    ++im.plansThisFrame;
     if (!im.Plan(agent, target)) {
         // Units set their destination every frame: one line per agent, not one per frame.
         if (!agent._noPathReported)
@@ -566,7 +632,28 @@ bool NavMesh::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
     return true;
 }
 
+void NavMesh::DropPendingPlan(NavMeshAgent& agent) {
+    if (!agent._planPending) return;
+    agent._planPending = false;
+    std::erase(_impl->pendingPlans, &agent);
+}
+
+// Oldest first, within what is left of the budget; the budget starts afresh at each step.
+void NavMesh::ServePendingPlans() {
+    Impl& im = *_impl;
+    im.plansThisFrame = 0;
+    const int budget = crowdSettings.pathPlansPerFrame;
+    size_t served = 0;
+    while (served < im.pendingPlans.size() && (budget <= 0 || im.plansThisFrame < budget)) {
+        NavMeshAgent& agent = *im.pendingPlans[served++];
+        agent._planPending = false;
+        if (im.CrowdAgent(agent)) PlanNow(agent, agent._pendingDestination);
+    }
+    im.pendingPlans.erase(im.pendingPlans.begin(), im.pendingPlans.begin() + static_cast<long>(served));
+}
+
 void NavMesh::ResetPath(NavMeshAgent& agent) {
+    DropPendingPlan(agent);
     agent._hasDestination = false;
     if (agent._crowdIndex >= 0 && _impl->crowd) _impl->crowd->resetMoveTarget(agent._crowdIndex);
 }
@@ -588,6 +675,8 @@ glm::vec3 NavMesh::Destination(const NavMeshAgent& agent) const {
 void NavMesh::NavigationStep(float deltaTime) {
     Impl& im = *_impl;
     if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime) || im.agents.empty()) return;
+    im.steering = Sanitized(crowdSettings);
+    im.ApplyAvoidance();
 
     // Agents moved by game code since the last step start again from where they were put;
     // iterate over a copy, since a warp may rebuild the crowd.
@@ -598,11 +687,17 @@ void NavMesh::NavigationStep(float deltaTime) {
         if (glm::distance(position, agent->_lastWrittenPosition) > kWarpThreshold) Warp(*agent, position);
     }
     if (!im.crowd || im.inCrowd == 0) return;
+    ServePendingPlans();
 
+    // Agents standing still sit out the crowd's steering: their target is turned into a zero
+    // velocity request for the update (no corners, no path checks, no re-plans), and their
+    // position is put back afterwards so walkers cannot shove them. Restored below.
+    struct Standing { dtCrowdAgent* ag; float position[3]; float targetPos[3]; unsigned char targetState; };
+    std::vector<Standing> standing;
     for (NavMeshAgent* agent : im.agents) {
         dtCrowdAgent* ag = im.CrowdAgent(*agent);
         if (!ag) continue;
-        dtCrowdAgentParams params = Impl::ParamsFor(*agent);
+        dtCrowdAgentParams params = im.ParamsFor(*agent);
         const float remaining = im.Remaining(*agent);
         const float stopAt = std::max(NonNegative(agent->stoppingDistance), kArrivalTolerance);
         float targetSpeed = params.maxSpeed;
@@ -611,19 +706,53 @@ void NavMesh::NavigationStep(float deltaTime) {
         else if (agent->autoBraking)   // the speed from which `acceleration` halts it at stopAt
             targetSpeed = std::min(targetSpeed, std::sqrt(2.0f * params.maxAcceleration * (remaining - stopAt + std::min(kBrakeInsideMargin, 0.1f * stopAt))));
         params.maxSpeed = targetSpeed;
-        params.updateFlags = targetSpeed > 0.0f ? kMovingFlags : kRestingFlags;
         params.userData = agent;
+        if (!im.steering.restingAgentsStandStill) {
+            params.updateFlags = kMovingFlags;
+        } else if (targetSpeed > 0.0f) {
+            params.updateFlags = kMovingFlags;
+            if (im.steering.avoidOnlyWhenCrowded && ag->nneis == 0 && ag->boundary.getSegmentCount() == 0)
+                params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        } else if (dtVlen(ag->vel) > kStandingSpeed) {
+            params.updateFlags = kRestingFlags;   // still braking
+        } else {
+            params.updateFlags = 0;
+            params.collisionQueryRange = 0.0f;   // walkers find it; it needs no neighbours
+            Standing rest{ag, {}, {}, ag->targetState};
+            dtVcopy(rest.position, ag->npos);
+            dtVcopy(rest.targetPos, ag->targetPos);
+            standing.push_back(rest);
+            if (ag->targetState != DT_CROWDAGENT_TARGET_NONE) {
+                ag->targetState = DT_CROWDAGENT_TARGET_VELOCITY;
+                dtVset(ag->targetPos, 0.0f, 0.0f, 0.0f);
+            }
+            dtVset(ag->vel, 0.0f, 0.0f, 0.0f);
+        }
         ag->params = params;
     }
 
     im.crowd->update(deltaTime, nullptr);
+
+    for (const Standing& rest : standing) {
+        dtCrowdAgent* ag = rest.ag;
+        ag->targetState = rest.targetState;
+        dtVcopy(ag->targetPos, rest.targetPos);
+        if (dtVdist2DSqr(ag->npos, rest.position) > 0.0f) {
+            ag->corridor.movePosition(rest.position, im.query.get(), &im.filter);
+            dtVcopy(ag->npos, ag->corridor.getPos());
+        }
+        dtVset(ag->vel, 0.0f, 0.0f, 0.0f);
+        dtVset(ag->dvel, 0.0f, 0.0f, 0.0f);
+        dtVset(ag->nvel, 0.0f, 0.0f, 0.0f);
+    }
 
     for (NavMeshAgent* agent : im.agents) {
         const dtCrowdAgent* ag = im.CrowdAgent(*agent);
         if (!ag) continue;
         agent->_velocity = ToVec(ag->vel);
         agent->_desiredVelocity = ToVec(ag->dvel);
-        agent->_cornersStale = false;
+        // A standing agent's corners were not refreshed: they stay stale if its path changed.
+        if (ag->params.updateFlags != 0 || !im.steering.restingAgentsStandStill) agent->_cornersStale = false;
         Transform& transform = agent->transform();
         if (agent->updatePosition) {
             transform.SetPosition(ToVec(ag->npos));

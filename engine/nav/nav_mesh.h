@@ -26,6 +26,34 @@ struct NavMeshBuildSettings {
     float agentMaxSlopeDegrees = 45.0f;
 };
 
+// How the crowd steers, in multiples of each agent's radius where it is a range. The defaults
+// are tuned for the battle lane (200 x 40, up to a thousand units, most of them standing while
+// they strike): short look-around ranges, lower avoidance quality, and agents that stand still
+// taken out of steering. DetourDefaults() gives DetourCrowd's own settings, for comparisons.
+// Read at every NavigationStep; the avoidance quality when the crowd is (re)created.
+struct NavMeshCrowdSettings {
+    float collisionQueryRadii = 4.0f;      // neighbours and walls are looked for this far
+    float pathOptimizationRadii = 12.0f;   // the path is straightened this far ahead
+    float separationWeight = 2.0f;
+    // Obstacle avoidance sampling: bias to the current velocity, and the adaptive pattern
+    // (directions x rings, refined `depth` times). Higher is smoother and costs more.
+    float avoidanceVelocityBias = 0.5f;
+    int avoidanceDivisions = 4;
+    int avoidanceRings = 1;
+    int avoidanceDepth = 1;
+    // A moving agent with no neighbour and no wall in range last frame skips avoidance.
+    bool avoidOnlyWhenCrowded = true;
+    // An agent that has come to rest (stopped, arrived, or without a destination) gets no
+    // avoidance, separation or path upkeep, and is not shoved by agents walking into it.
+    bool restingAgentsStandStill = true;
+    // Full path plans served per frame; a re-plan beyond it waits for the next frames while
+    // the agent walks on along its current path (pathPending). 0: no limit. First plans of an
+    // agent without a path are never held back.
+    int pathPlansPerFrame = 16;
+
+    static NavMeshCrowdSettings DetourDefaults();
+};
+
 class NavMesh final : public SceneSystem {
 public:
     explicit NavMesh(Scene& scene);
@@ -34,6 +62,7 @@ public:
     NavMesh& operator=(const NavMesh&) = delete;
 
     NavMeshBuildSettings settings;
+    NavMeshCrowdSettings crowdSettings;
 
     // Bakes the mesh from the walkable boxes active now; agents already in the crowd are put
     // back at their current positions and keep their destinations. Walks the scene once: call
@@ -67,6 +96,9 @@ private:
     float RemainingDistance(const NavMeshAgent& agent) const;
     bool HasPath(const NavMeshAgent& agent) const;
     glm::vec3 Destination(const NavMeshAgent& agent) const;
+    void DropPendingPlan(NavMeshAgent& agent);
+    bool PlanNow(NavMeshAgent& agent, const glm::vec3& target);
+    void ServePendingPlans();
 
     Scene& _scene;
     std::unique_ptr<Impl> _impl;

@@ -50,7 +50,8 @@ public:
     glm::vec3 velocity() const { return _velocity; }
     glm::vec3 desiredVelocity() const { return _desiredVelocity; }
     bool hasPath() const;
-    bool pathPending() const { return false; }   // paths are planned at once
+    // A re-plan waits for the crowd's per-frame plan budget; the agent walks its current path.
+    bool pathPending() const { return _planPending; }
     bool isOnNavMesh() const { return _crowdIndex >= 0; }
 
     std::string ToString() const;   // "<object name> (NavMeshAgent)", for log lines
@@ -72,6 +73,8 @@ private:
     glm::vec3 _velocity{0.0f};
     glm::vec3 _desiredVelocity{0.0f};
     bool _cornersStale = false;    // the path changed since the crowd last looked ahead on it
+    bool _planPending = false;     // a re-plan to _pendingDestination waits in the NavMesh's queue
+    glm::vec3 _pendingDestination{0.0f};
     bool _offMeshReported = false;          // placement failure logged
     bool _destinationOffMeshReported = false;
     bool _noPathReported = false;           // until a destination is reached again

@@ -1,0 +1,194 @@
+// One simulation frame of a pitched battle: fighters of both sides, built from the content's
+// unit templates, between the content's first player and opponent castles on the 200 x 40
+// battlefield, all in attack mode, stepped at 60 Hz through the whole frame loop. The armies
+// start 80 apart, march, meet in the middle and strike; lives are raised so that nobody dies
+// within the measured window and every run of a count sees the same battle.
+//
+// Each row reports, for the same number of units over the same 600 frames (10 s of game time):
+//   crowd_default_ms  the crowd update of the same battle with DetourCrowd's own settings
+//   crowd_ms          the crowd update with the game's crowd settings, inside the frame
+//   frame_ms          the whole frame (behaviour, routines, crowd, late updates, destroys)
+//   logic_ms          frame minus crowd: everything the game itself does
+// Goal on one core for 1,000 units: logic at most 0.5 ms, the frame at most 3 ms.
+#include <chrono>
+#include <string>
+#include <memory>
+#include <string_view>
+
+#include <benchmark/benchmark.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_walkable.h"
+#include "game/battle/game_model.h"
+#include "game/battle/manager.h"
+#include "game/content/castle_templates.h"
+#include "game/content/effect_templates.h"
+#include "game/content/unit_catalogue_templates.h"
+#include "game/units/character.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kWarmUpFrames = 60;       // the first target searches are behind us
+constexpr int kMeasuredFrames = 600;    // march, meeting and melee
+constexpr float kFrontX = 40.0f;        // each army's front rank, mirrored
+constexpr float kSpacing = 1.5f;        // world units between neighbours at the start
+constexpr int kRows = 25;               // ranks across the 40 wide lane
+constexpr float kLivesFactor = 1000.0f; // nobody dies while measured
+
+// Time spent in the navigation step of the frame: one system runs just before the NavMesh,
+// one just after (systems step in creation order).
+struct CrowdClock {
+    static inline Clock::time_point started;
+    static inline Clock::duration spent{};
+    struct Start final : engine::SceneSystem {
+        explicit Start(engine::Scene&) {}
+        void NavigationStep(float) override { started = Clock::now(); }
+    };
+    struct Stop final : engine::SceneSystem {
+        explicit Stop(engine::Scene&) {}
+        void NavigationStep(float) override { spent += Clock::now() - started; }
+    };
+};
+
+class Fight {
+public:
+    Fight(int unitCount, const engine::NavMeshCrowdSettings& crowd)
+        : _scene(std::make_unique<engine::Scene>("FightBench")) {
+        engine::SetLogSink([](std::string_view) {});  // every attack start writes a line
+        engine::Time::Reset();
+        engine::Random::InitState(7);
+        engine::Scene::SetActive(_scene.get());
+        engine::Resources::Clear();
+        for (engine::Event* event :
+             {&game::GameModel::OnPlayerAttackStart, &game::GameModel::OnPlayerDefenseStart,
+              &game::GameModel::OnOpponentAttackStart, &game::GameModel::OnOpponentDefenseStart,
+              &game::GameModel::OnRoundOver})
+            event->Clear();
+        game::RegisterUnitTemplates();
+        game::RegisterEffectTemplates();
+        game::RegisterCastleTemplates();
+        game::GameModel::StartGame();
+        game::GameModel::PlayerTactic = game::TacticTypes::Attack;
+        game::GameModel::OpponentTactic = game::TacticTypes::Attack;
+        game::GameModel::PlayerAttackBase = false;
+
+        _scene->System<CrowdClock::Start>();
+        _nav = &_scene->System<engine::NavMesh>();
+        _scene->System<CrowdClock::Stop>();
+        _nav->crowdSettings = crowd;
+
+        engine::GameObject::Create("Manager");  // holds death effects
+        engine::GameObject& ground = engine::GameObject::Create("Battle ground");
+        ground.transform().SetPosition({0, -0.5f, 0});
+        ground.transform().localScale = {200, 1, 40};
+        ground.AddComponent<engine::NavMeshWalkable>();
+        const glm::quat none(1, 0, 0, 0);
+        engine::Instantiate(engine::Resources::Load(std::string(game::kPlayerCastlePathPrefix) + "0"),
+                            {0, 0, 0}, none);
+        engine::Instantiate(engine::Resources::Load(std::string(game::kEnemyCastlePathPrefix) + "0"),
+                            {0, 0, 0}, none);
+        _nav->Build();
+        engine::Engine::Step(kDt);  // castles publish their anchors
+
+        const engine::PrefabRef knight = engine::Resources::Load("Units/UnarmedKnight");
+        const engine::PrefabRef viking = engine::Resources::Load("Units/EnemyViking");
+        engine::Transform* spawn = nullptr;
+        if (engine::GameObject* found = engine::GameObject::Find("Enemy spawn position"))
+            spawn = &found->transform();
+        for (int i = 0; i < unitCount; ++i) {
+            const bool player = i % 2 == 0;
+            const int slot = i / 2;
+            const float z = -18.0f + static_cast<float>(slot % kRows) * kSpacing;
+            const float x = (kFrontX + static_cast<float>(slot / kRows) * kSpacing) *
+                            (player ? -1.0f : 1.0f);
+            engine::GameObject& unit =
+                engine::Instantiate(player ? knight : viking, {x, 0, z}, none);
+            auto* character = unit.GetComponent<game::Character>();
+            character->lives *= kLivesFactor;
+            if (player) {
+                game::GameModel::AddPlayerTroop(unit.transform(), false);
+            } else {
+                character->SetIsEnemy();
+                if (spawn) character->_targetResourceGatePosition = spawn;
+                game::GameModel::AddEnemyTroop(unit.transform(), false);
+            }
+        }
+        for (int frame = 0; frame < kWarmUpFrames; ++frame) engine::Engine::Step(kDt);
+        CrowdClock::spent = {};
+    }
+    ~Fight() {
+        engine::Scene::SetActive(nullptr);
+        _scene.reset();
+        engine::Resources::Clear();
+        engine::SetLogSink({});
+    }
+    Fight(const Fight&) = delete;
+    Fight& operator=(const Fight&) = delete;
+
+    void Frame() { engine::Engine::Step(kDt); }
+    int onMesh() const { return _nav->agentCount(); }
+    int walking() const {
+        int count = 0;
+        for (const auto* units : {&game::GameModel::PlayerAllUnits, &game::GameModel::EnemyAllUnits})
+            for (const auto& unit : *units)
+                if (unit && !unit->GetComponent<engine::NavMeshAgent>()->isStopped) ++count;
+        return count;
+    }
+
+private:
+    std::unique_ptr<engine::Scene> _scene;
+    engine::NavMesh* _nav = nullptr;
+};
+
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void BM_FightFrame(benchmark::State& state) {
+    const int units = static_cast<int>(state.range(0));
+    double defaultCrowdMs = 0.0;
+    {
+        Fight reference(units, engine::NavMeshCrowdSettings::DetourDefaults());
+        for (int frame = 0; frame < kMeasuredFrames; ++frame) reference.Frame();
+        defaultCrowdMs = Milliseconds(CrowdClock::spent) / kMeasuredFrames;
+    }
+
+    Fight fight(units, engine::NavMeshCrowdSettings{});
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) fight.Frame();
+    const double frames = static_cast<double>(state.iterations());
+    const double frameMs = Milliseconds(Clock::now() - start) / frames;
+    const double crowdMs = Milliseconds(CrowdClock::spent) / frames;
+
+    state.counters["agents"] = fight.onMesh();
+    state.counters["walking_at_end"] = fight.walking();
+    state.counters["crowd_default_ms"] = defaultCrowdMs;
+    state.counters["crowd_ms"] = crowdMs;
+    state.counters["frame_ms"] = frameMs;
+    state.counters["logic_ms"] = frameMs - crowdMs;
+    state.counters["frame_per_default_crowd"] = defaultCrowdMs > 0.0 ? frameMs / defaultCrowdMs : 0.0;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BM_FightFrame)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
