@@ -1,8 +1,10 @@
 #include "game/content/content.h"
 
+#include "game/content/character_customization_scene.h"
 #include "game/content/game_scene.h"
 #include "game/content/gold_templates.h"
-#include "game/content/map_placeholder_scene.h"
+#include "game/content/map_scene.h"
+#include "game/content/outro_scenes.h"
 #include "game/content/smoke_scene.h"
 #include "game/content/unit_catalogue_templates.h"
 
@@ -13,7 +15,9 @@ void RegisterContent() {
     RegisterUnitTemplates();
     RegisterGoldTemplates();
     RegisterGameScene();
-    RegisterMapPlaceholderScene();
+    RegisterMapScene();
+    RegisterOutroScenes();
+    RegisterCharacterCustomizationScene();
 }
 
 const char* FirstSceneName() { return "Map"; }

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The map through the headless runner: a fresh install shows zone 0 with only its first
+# location; a location's mission starts its battle with the right record; the battle goes
+# back to the map, which shows the played zone and counts the stars in the saved game; the
+# sixth star of zone 0 announces zone 1 once.
+# Usage: map.sh <path-to-stonefront> <source-dir>
+set -euo pipefail
+
+exe=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# run NAME DATA ARGS...: runs the game on DATA's saved game; output kept in $work/NAME.log.
+run() {
+    local name=$1 data=$2
+    shift 2
+    local code=0
+    timeout 200 "$exe" --headless --seed 1 --data-dir "$work/$data" "$@" >"$work/$name.log" 2>&1 || code=$?
+    if [[ $code -ne 0 ]]; then
+        fail "$name: exit code $code"
+        sed 's/^/    /' "$work/$name.log"
+        return 1
+    fi
+}
+
+contains() {
+    grep -qF -- "$2" "$work/$1.log" || { fail "$1: no line with \"$2\""; sed 's/^/    /' "$work/$1.log"; }
+}
+
+# Fresh install: pick the first location, start it, give the battle up and go back.
+cat >"$work/first.txt" <<'SCRIPT'
+wait 0.3
+expect "Zone name text" "^低地区   $"
+expect "Collected stars text" "^0/7$"
+expect-active "Location 0_0"
+expect-inactive "Location 0_1"
+expect-inactive "Notification window"
+expect-active "Lower info bar"
+tap "Location 0_0"
+wait 0.4
+expect "Mission text" "^摧毁巨石        $"
+tap "Start mission button"
+wait 2.5
+expect-active "Game panel"
+tap "Surrender button"
+wait 0.1
+tap "Return to map button"
+wait 0.5
+expect "Zone name text" "^低地区   $"
+expect "Collected stars text" "^0/7$"
+quit
+SCRIPT
+if run first fresh --script "$work/first.txt"; then
+    contains first "MapScreenController OnButtonStartMission"
+    contains first "GameModel.LocationInfo.BackgroundIndex = 0"
+    contains first "path = EnemyCastles/EnemyCastle0"
+fi
+
+# Two stars already won: location 0_2 (background 2, enemy castle 39) is open; after the
+# battle the map is back with both stars counted.
+cat >"$work/third.txt" <<'SCRIPT'
+wait 0.3
+expect "Collected stars text" "^2/7$"
+expect-active "Location 0_2"
+expect-active "Location 0_3"
+expect-inactive "Location 0_4"
+tap "Location 0_2"
+wait 0.4
+expect "Mission text" "^清除被感染的掩体      $"
+tap "Start mission button"
+wait 2.5
+tap "Surrender button"
+wait 0.1
+tap "Return to map button"
+wait 0.5
+expect "Collected stars text" "^2/7$"
+expect-active "Location 0_2"
+quit
+SCRIPT
+if run third stars --set-pref 0_0COMPLETE=1 --set-pref 0_1COMPLETE=1 --script "$work/third.txt"; then
+    contains third "GameModel.LocationInfo.BackgroundIndex = 2"
+    contains third "path = EnemyCastles/EnemyCastle39"
+fi
+
+# The sixth star of zone 0: zone 1 is announced and shown, then browsing wraps to zone 4.
+cat >"$work/unlock.txt" <<'SCRIPT'
+wait 0.3
+expect-active "Notification window"
+expect "Notification text" "高地区      !$"
+expect "Zone name text" "^高地区     $"
+tap "Notification OK button"
+expect-inactive "Notification window"
+expect-active "Location 1_0"
+tap "Previous zone button"
+wait 0.5
+expect "Zone name text" "^低地区   $"
+tap "Previous zone button"
+wait 0.5
+expect "Zone name text" "^Infinityland$"
+expect-inactive "Lower info bar"
+expect-active "Zone locked panel"
+quit
+SCRIPT
+unlock=(--set-pref 0_0COMPLETE=1 --set-pref 0_1COMPLETE=1 --set-pref 0_2COMPLETE=1
+        --set-pref 0_3COMPLETE=1 --set-pref 0_4COMPLETE=1 --set-pref 0_5COMPLETE=1)
+run unlock six "${unlock[@]}" --script "$work/unlock.txt" || true
+
+# The next start on the same saved game: no notice, zone 1 as the last played zone.
+cat >"$work/again.txt" <<'SCRIPT'
+wait 0.3
+expect-inactive "Notification window"
+expect "Zone name text" "^高地区     $"
+quit
+SCRIPT
+run again six --script "$work/again.txt" || true
+
+if [[ $failures -ne 0 ]]; then
+    echo "map: $failures failure(s)"
+    exit 1
+fi
+echo "map: ok"
