@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/replay.h"
 #include "app/script.h"
 #include "app/script_runner.h"
 #include "engine/core/engine.h"
@@ -16,6 +17,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/platform/screen.h"
 #include "engine/prefs/player_prefs.h"
+#include "game/battle/state_digest.h"
 #include "game/content/content.h"
 
 namespace app {
@@ -53,12 +55,56 @@ std::string SceneList() {
     return list;
 }
 
-int RunLoaded(const Options& options, std::unique_ptr<ScriptRunner> script, WindowFunction window) {
+// The end of a replay: the final state digest, checked against the recording when it has one.
+int FinishReplay(const ReplayPlayer& replay, std::int64_t frames) {
+    const std::string outcome = BattleOutcomeName();
+    const std::uint64_t digest = game::StateDigest(game::CaptureBattleSnapshot());
+    engine::Log("Replay end: frame " + std::to_string(frames) + ", outcome " + outcome +
+                ", digest " + game::FormatDigest(digest));
+    const auto& recorded = replay.replay().end;
+    if (!recorded) return kExitOk;
+    if (recorded->frame == frames && recorded->outcome == outcome && recorded->digest == digest) {
+        engine::Log("Replay matches the recording");
+        return kExitOk;
+    }
+    engine::Log("Replay differs from the recording: frame " + std::to_string(recorded->frame) +
+                ", outcome " + recorded->outcome + ", digest " + game::FormatDigest(recorded->digest));
+    return kExitExpectationFailed;
+}
+
+// The first scene is built inside the first frame call, not before the window opens: the
+// window installs its sound backend first, so sounds that scene starts on waking are heard.
+int RunFrames(const Options& options, const std::string& firstScene,
+              std::unique_ptr<ScriptRunner> script, std::unique_ptr<ReplayPlayer> replay,
+              WindowFunction window) {
     const std::int64_t frameLimit =
         options.seconds ? ScriptRunner::FramesFor(*options.seconds, options.dt) : -1;
     std::int64_t frames = 0;
+    bool loaded = false;
 
     FrameFunction frame = [&](float realDeltaTime) -> std::optional<int> {
+        if (!loaded) {
+            loaded = true;
+            if (replay) {
+                const Replay& r = replay->replay();
+                std::string error = StartReplayBattle(*ParseLocationName(r.location), r.seed);
+                if (!error.empty()) {
+                    engine::Log("Replay error: " + options.replayPath + ": " + error);
+                    return kExitBadInput;
+                }
+            } else if (!engine::SceneManager::LoadNow(firstScene)) {
+                return kExitBadInput;
+            }
+        }
+        if (replay) {
+            // A replay runs the recording's fixed step even in the window, so that it plays
+            // the same frames the recording did.
+            if (BattleDecided() || frames >= replay->limitFrames()) return FinishReplay(*replay, frames);
+            replay->BeforeFrame(frames);
+            engine::Engine::Step(static_cast<float>(replay->replay().dt));
+            ++frames;
+            return std::nullopt;
+        }
         bool limitReached = frameLimit >= 0 && frames >= frameLimit;
         if (script && script->finished() && !options.seconds) return kExitOk;
         if (script && !script->finished()) {
@@ -103,6 +149,10 @@ int RunLoaded(const Options& options, std::unique_ptr<ScriptRunner> script, Wind
         if (auto code = frame(dt)) return *code;
 }
 
+// Runs with the options in force, after the script and the replay (if any) have been read.
+int RunWith(const Options& options, std::unique_ptr<ScriptRunner> script,
+            std::unique_ptr<ReplayPlayer> replay, WindowFunction window);
+
 }  // namespace
 
 int Run(const Options& options, WindowFunction window) {
@@ -116,6 +166,30 @@ int Run(const Options& options, WindowFunction window) {
         script = std::make_unique<ScriptRunner>(std::move(parsed.script), options.dt);
     }
 
+    std::unique_ptr<ReplayPlayer> replay;
+    Options effective = options;
+    if (!options.replayPath.empty()) {
+        if (script) {
+            engine::Log("--replay and --script cannot be used together");
+            return kExitBadInput;
+        }
+        ParsedReplay parsed = LoadReplay(options.replayPath);
+        if (!parsed.error.empty()) {
+            engine::Log("Replay error: " + parsed.error);
+            return kExitBadInput;
+        }
+        effective.dt = parsed.replay.dt;
+        effective.size = std::pair{parsed.replay.width, parsed.replay.height};
+        effective.scene = "Game";
+        replay = std::make_unique<ReplayPlayer>(std::move(parsed.replay));
+    }
+    return RunWith(effective, std::move(script), std::move(replay), window);
+}
+
+namespace {
+
+int RunWith(const Options& options, std::unique_ptr<ScriptRunner> script,
+            std::unique_ptr<ReplayPlayer> replay, WindowFunction window) {
     std::uint64_t seed = options.seed ? *options.seed : ClockSeed();
     engine::Random::InitState(seed);
     engine::Log("Random seed = " + std::to_string(seed));
@@ -124,8 +198,15 @@ int Run(const Options& options, WindowFunction window) {
         engine::Screen::height = options.size->second;
     }
 
-    if (!OpenPrefs(options)) return kExitBadInput;
-    for (const auto& [key, value] : options.prefs) engine::PlayerPrefs::SetInt(key, value);
+    if (replay) {
+        // A replay starts from fresh preferences, as the recording did, and never touches the
+        // saved game (a won battle would otherwise mark its location completed).
+        engine::PlayerPrefs::UseMemory();
+        if (!options.prefs.empty()) engine::Log("--set-pref is ignored with --replay");
+    } else {
+        if (!OpenPrefs(options)) return kExitBadInput;
+        for (const auto& [key, value] : options.prefs) engine::PlayerPrefs::SetInt(key, value);
+    }
 
     game::RegisterContent();
     std::string sceneName = options.scene.empty() ? game::FirstSceneName() : options.scene;
@@ -134,13 +215,13 @@ int Run(const Options& options, WindowFunction window) {
         engine::PlayerPrefs::Close();
         return kExitBadInput;
     }
-    int code = kExitBadInput;
-    if (engine::SceneManager::LoadNow(sceneName))
-        code = RunLoaded(options, std::move(script), window);
+    const int code = RunFrames(options, sceneName, std::move(script), std::move(replay), window);
     engine::Engine::Shutdown();
     engine::PlayerPrefs::Close();
     return code;
 }
+
+}  // namespace
 
 int Main(int argc, char** argv, WindowFunction window) {
     try {

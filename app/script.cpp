@@ -117,6 +117,7 @@ public:
         if (name == "expect-active") return SinglePath(StepKind::ExpectActive);
         if (name == "expect-inactive") return SinglePath(StepKind::ExpectInactive);
         if (name == "wait-until-active") return WaitUntilActive();
+        if (name == "focus") return Focus();
         if (name == "quit") {
             _step.kind = StepKind::Quit;
             return _args.empty() ? "" : "quit takes no arguments";
@@ -210,6 +211,21 @@ private:
             return "\"" + _step.pattern + "\" is not a regular expression (" + e.what() + ")";
         }
         return "";
+    }
+
+    std::string Focus() {
+        _step.kind = StepKind::Focus;
+        if (_args.size() == 1 && !_args[0].quoted) {
+            if (_args[0].text == "lost") {
+                _step.focused = false;
+                return "";
+            }
+            if (_args[0].text == "gained") {
+                _step.focused = true;
+                return "";
+            }
+        }
+        return "focus needs lost or gained: focus lost, focus gained";
     }
 
     // wait-until-active PATH S: the last word is the time limit, the words before it the path.

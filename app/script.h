@@ -27,6 +27,7 @@ enum class StepKind {
     ExpectActive,     // path
     ExpectInactive,   // path
     WaitUntilActive,  // path, seconds
+    Focus,            // focused: the app loses or regains focus, as when it goes to the background
     Quit,
 };
 
@@ -38,6 +39,7 @@ struct ScriptStep {
     glm::vec2 from{0.0f};  // screen points, bottom-left origin
     glm::vec2 to{0.0f};
     std::string key;
+    bool focused = true;
     std::string pattern;  // the regular expression as written
     std::shared_ptr<const std::regex> regex;
 };

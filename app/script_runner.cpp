@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/ui_query.h"
 
 namespace app {
@@ -211,6 +212,12 @@ ScriptRunner::Action ScriptRunner::RunStep(const ScriptStep& step, bool& done) {
             return Failure(kExitExpectationFailed, "wait-until-active failed: " + step.path.text +
                                                        " still inactive after " + seconds.str() +
                                                        " s");
+        }
+        case StepKind::Focus: {
+            // Seen by the next frame, as a window's focus event would be.
+            engine::Application::SetFocus(step.focused);
+            done = true;
+            return Action::Finished;
         }
         case StepKind::Quit: done = true; return Action::Quit;
     }

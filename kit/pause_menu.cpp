@@ -42,6 +42,9 @@ bool PauseMenu::isOpen() const {
 
 void PauseMenu::Start() {
     Current() = this;
+    // Only a loss during the battle opens the menu, not one from before it started.
+    _focusLossesSeen = engine::Application::focusLosses();
+    _wasFocused = engine::Application::isFocused;
     if (!pauseButton || !panel)
         engine::Log("PauseMenu is missing its pause button or panel: " + gameObject().name());
     ShowPanel(_open);
@@ -80,8 +83,25 @@ void PauseMenu::Start() {
     }
 }
 
+// The counter catches a loss and return within one frame; the flag catches a front end or
+// test that writes isFocused directly.
+bool PauseMenu::LostFocusSinceLastFrame() {
+    const std::uint64_t losses = engine::Application::focusLosses();
+    const bool focused = engine::Application::isFocused;
+    const bool lost = losses != _focusLossesSeen || (_wasFocused && !focused);
+    _focusLossesSeen = losses;
+    _wasFocused = focused;
+    return lost;
+}
+
 void PauseMenu::Update() {
+    const bool lostFocus = LostFocusSinceLastFrame();
     if (_leaving) return;
+    if (lostFocus) {
+        // An Escape pressed in the same frame must not close the menu again at once.
+        if (!isOpen()) Open();
+        return;
+    }
     if (engine::Input::GetKeyDown("escape")) Toggle();
 }
 

@@ -1,9 +1,11 @@
 // The battle's pause and settings menu: a pause button opens a panel that freezes game time
 // (unless `multiplayer` is on) and offers resume, back to the map, restart, the global volume
-// and the graphics quality. Escape toggles it too. The settings are kept in the preference
-// store and applied when the menu starts.
+// and the graphics quality. Escape toggles it too, and it opens by itself when the app loses
+// focus or goes to the background, so the battle is waiting when the player comes back. The
+// settings are kept in the preference store and applied when the menu starts.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -52,14 +54,20 @@ public:
 protected:
     // Applies the stored settings and wires the widgets (the builder has filled them in).
     void Start() override;
-    void Update() override;  // Escape toggles the menu
+    // Opens the menu when the app lost focus since the last frame (it stays open on return);
+    // otherwise Escape toggles it.
+    void Update() override;
 
 private:
     void Leave(const char* sceneName);
     void ShowPanel(bool shown);
 
+    bool LostFocusSinceLastFrame();
+
     bool _open = false;
     bool _leaving = false;
+    std::uint64_t _focusLossesSeen = 0;
+    bool _wasFocused = true;
 };
 
 // Builds the menu under `canvas` (an interface object) and returns it. Object names:

@@ -186,6 +186,22 @@ void UiRenderer::DrawText(const engine::TextGraphic& text, const engine::UiNode&
     DrawOutlined(text, points, map, color, _atlas.texture());
 }
 
+void UiRenderer::DrawMinimap(engine::GameObject& panel, const engine::UiNode& node,
+                             const Mapping& map) {
+    const std::vector<MinimapDot>& dots = _minimap.Dots(panel, {node.space.min, node.space.max});
+    if (dots.empty()) return;
+    UseTexture(_atlas.texture());
+    const glm::vec2 white = _atlas.whiteUv();
+    for (const MinimapDot& dot : dots) {
+        engine::Color color = dot.color;
+        color.a *= node.groups.alpha;
+        const glm::vec4 c = ToVec(color);
+        const glm::vec4 a = map.Clip(dot.rect.min), b = map.Clip({dot.rect.max.x, dot.rect.min.y}),
+                        d = map.Clip({dot.rect.min.x, dot.rect.max.y}), e = map.Clip(dot.rect.max);
+        for (const glm::vec4& corner : {a, b, e, a, e, d}) _vertices.push_back({corner, white, c});
+    }
+}
+
 int UiRenderer::Draw(int width, int height) {
     _drawCalls = 0;
     _tints.clear();
@@ -197,6 +213,7 @@ int UiRenderer::Draw(int width, int height) {
                 _tints[selectable->targetGraphic.get()] = selectable->CurrentTint();
     });
     if (nodes.empty()) return 0;
+    engine::GameObject* minimapPanel = Minimap::FindShownPanel();
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -242,6 +259,7 @@ int UiRenderer::Draw(int width, int height) {
             else if (const auto* text = dynamic_cast<const engine::TextGraphic*>(component.get()))
                 DrawText(*text, node, map, tintOf(*text));
         }
+        if (node.object == minimapPanel) DrawMinimap(*minimapPanel, node, map);
     }
     Flush();
     glBindVertexArray(0);

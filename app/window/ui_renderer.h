@@ -2,7 +2,8 @@
 // (plain, sprite, filled, kept at aspect), texts, outlines, the tints of pressed and disabled
 // widgets and the alpha of canvas groups. Screen canvases map onto the screen's pixels,
 // world canvases go through their camera. Everything shares one texture (texts and flat
-// colours) unless a picture brings its own, so the whole interface is a few draw calls.
+// colours) unless a picture brings its own, so the whole interface is a few draw calls. The
+// battle's minimap panel gets the battlefield drawn into it (app/window/minimap.h).
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@
 #include <glm/vec4.hpp>
 
 #include "app/window/gl_program.h"
+#include "app/window/minimap.h"
 #include "app/window/text_atlas.h"
 #include "app/window/ui_geometry.h"
 #include "engine/render/color.h"
@@ -62,6 +64,8 @@ private:
                   engine::Color tint);
     void DrawOutlined(const engine::Graphic& graphic, const std::vector<UiPoint>& points,
                       const Mapping& map, engine::Color color, GLuint texture);
+    // The battlefield's dots over the minimap panel, in the batch of the panel's own picture.
+    void DrawMinimap(engine::GameObject& panel, const engine::UiNode& node, const Mapping& map);
     void Emit(const std::vector<UiPoint>& points, const Mapping& map, engine::Color color,
               glm::vec2 offset = {0.0f, 0.0f});
     void UseTexture(GLuint texture);
@@ -69,6 +73,7 @@ private:
 
     TextureCache* _textures = nullptr;
     TextAtlas _atlas;
+    Minimap _minimap;
     GlProgram _program;
     GLuint _vao = 0;
     GLuint _vbo = 0;

@@ -1,7 +1,9 @@
 // app::RunWindow: the SDL2 window with an OpenGL ES 3.0 context around the runner's frames.
 // Each frame: SDL events into engine::Input (and focus, resizes, quitting), the runner's
 // frame, the world and the interface drawn, screenshots taken, the picture shown, then a
-// sleep until the target frame rate's next frame is due.
+// sleep until the target frame rate's next frame is due. While the window cannot be seen
+// (minimised, hidden, the app in the background) it draws nothing and sleeps until SDL has
+// an event for it.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -14,12 +16,14 @@
 #include <GLES3/gl3.h>
 
 #include "app/front_end.h"
+#include "app/window/frame_pacer.h"
 #include "app/window/leak_check.h"
 #include "app/window/mixer_audio_backend.h"
 #include "app/window/screenshot.h"
 #include "app/window/texture_cache.h"
 #include "app/window/ui_renderer.h"
 #include "app/window/window_input.h"
+#include "app/window/window_lifecycle.h"
 #include "app/window/window_settings.h"
 #include "app/window/world_renderer.h"
 #include "engine/audio/audio_backend.h"
@@ -33,7 +37,6 @@ namespace {
 
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 720;
-constexpr int kDefaultFrameRate = 60;
 constexpr double kMaxRealFrameSeconds = 1.0;  // a stall (dragging the window) counts as one second
 
 // Everything the window owns, released in the right order: GL objects before the context,
@@ -62,6 +65,13 @@ struct WindowSession {
 bool IsGles3() {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     return version && std::strncmp(version, "OpenGL ES 3", 11) == 0;
+}
+
+// The display's refresh rate in frames per second, 0 when unknown.
+int DisplayRate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 void SaveScreenshot(const std::string& path, int width, int height) {
@@ -121,7 +131,9 @@ std::optional<int> RunWindow(const Options& options, const FrameFunction& frame)
                     (session.context ? reinterpret_cast<const char*>(glGetString(GL_VERSION)) : SDL_GetError()));
         return std::nullopt;
     }
-    SDL_GL_SetSwapInterval(1);
+    // Synchronised with the display where the driver allows it; the pacer below keeps the
+    // game's target frame rate either way.
+    const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
 
     std::string error;
     session.textures = std::make_unique<window::TextureCache>();
@@ -143,6 +155,9 @@ std::optional<int> RunWindow(const Options& options, const FrameFunction& frame)
     startUp.reset();
 
     window::WindowInput input;
+    window::WindowLifecycle lifecycle;
+    window::FramePacer pacer;
+    bool ranUnseenFrame = false;  // a frame ran since the window went out of sight
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double realSeconds = 0.0;  // since the first frame
@@ -152,7 +167,13 @@ std::optional<int> RunWindow(const Options& options, const FrameFunction& frame)
     int lastDrawCalls = 0;
 
     while (true) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        // Out of sight, one frame runs (the game sees the focus go and pauses), then the
+        // window sleeps until SDL has an event for it; the time asleep is no frame's time.
+        if (!lifecycle.visible() && ranUnseenFrame) {
+            SDL_WaitEvent(nullptr);
+            last = SDL_GetPerformanceCounter();
+            pacer.Restart();
+        }
         int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
         SDL_GetWindowSize(session.window, &windowWidth, &windowHeight);
         SDL_GL_GetDrawableSize(session.window, &drawableWidth, &drawableHeight);
@@ -161,24 +182,21 @@ std::optional<int> RunWindow(const Options& options, const FrameFunction& frame)
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) return 0;
-            bool focusLost = false, focusGained = false;
-            if (event.type == SDL_WINDOWEVENT) {
-                focusLost = event.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
-                focusGained = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-            }
-            focusLost = focusLost || event.type == SDL_APP_WILLENTERBACKGROUND;
-            focusGained = focusGained || event.type == SDL_APP_DIDENTERFOREGROUND;
-            if (focusLost && engine::Application::isFocused) {
-                // The game sees the focus go (its pause menu opens); nothing is pressed for it.
-                engine::Application::isFocused = false;
-                input.CancelTouches();
-                if (session.audio) session.audio->SetMuted(true);
-            } else if (focusGained && !engine::Application::isFocused) {
-                engine::Application::isFocused = true;
-                if (session.audio) session.audio->SetMuted(false);
+            switch (lifecycle.Handle(event)) {
+                case window::WindowLifecycle::Change::FocusLost:
+                    // Nothing is pressed for the game while it is away; the sound waits.
+                    input.CancelTouches();
+                    if (session.audio) session.audio->SetMuted(true);
+                    break;
+                case window::WindowLifecycle::Change::FocusGained:
+                    if (session.audio) session.audio->SetMuted(false);
+                    break;
+                case window::WindowLifecycle::Change::None: break;
             }
             input.Queue(event);
         }
+        const bool visible = lifecycle.visible();
+        ranUnseenFrame = !visible;
         if (drawableWidth > 0 && drawableHeight > 0) {
             engine::Screen::width = drawableWidth;
             engine::Screen::height = drawableHeight;
@@ -192,6 +210,8 @@ std::optional<int> RunWindow(const Options& options, const FrameFunction& frame)
         realSeconds += realDelta;
         if (auto code = frame(static_cast<float>(realDelta))) return *code;
         if (session.audio) session.audio->Collect();
+
+        if (!visible) continue;  // no drawing into a window nobody sees (phones forbid it)
 
         const int w = std::max(engine::Screen::width, 1), h = std::max(engine::Screen::height, 1);
         session.world->Update(engine::Time::deltaTime);
@@ -222,13 +242,15 @@ std::optional<int> RunWindow(const Options& options, const FrameFunction& frame)
             }
         }
 
-        // Sleep, not spin, until the next frame is due.
-        const int rate = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate
-                                                                   : kDefaultFrameRate;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                             static_cast<double>(frequency);
-        const double remaining = 1.0 / rate - spent;
-        if (remaining > 0.001) SDL_Delay(static_cast<Uint32>(remaining * 1000.0));
+        // Sleep, not spin, until the next frame is due. A display that shows no more frames
+        // than the game asks for paces the frames by itself through the swap.
+        const int rate = window::FramePacer::RateFor(engine::Application::targetFrameRate);
+        const double shownAt = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency);
+        const double sleep = pacer.SleepAfterFrame(shownAt, engine::Application::targetFrameRate);
+        const int displayRate = DisplayRate(session.window);
+        const bool swapPaces = vsync && displayRate > 0 && displayRate <= rate;
+        if (!swapPaces && sleep >= 0.001)
+            SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
     }
 }
 

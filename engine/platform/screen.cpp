@@ -26,6 +26,7 @@ struct ApplicationState {
     std::function<void(const std::string&)> urlOpener;
     std::string dataPathOverride;
     std::string dataPath;
+    std::uint64_t focusLosses = 0;
 };
 
 ApplicationState& S() {
@@ -82,6 +83,13 @@ bool HasOpenableScheme(std::string_view url) {
 void Application::Quit() { S().quitRequested = true; }
 
 bool Application::quitRequested() { return S().quitRequested; }
+
+void Application::SetFocus(bool focused) {
+    if (isFocused && !focused) ++S().focusLosses;
+    isFocused = focused;
+}
+
+std::uint64_t Application::focusLosses() { return S().focusLosses; }
 
 void Application::OpenURL(const std::string& url) {
     if (HasControlCharacters(url) || !HasOpenableScheme(url)) {

@@ -1,6 +1,7 @@
 // The (virtual) screen, the application's life and the quality settings, as the game sees them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -27,8 +28,13 @@ public:
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(std::string path);   // empty: back to the default
     static inline bool isEditor = false;
+    // Whether the app has the player's attention. The front end (or a script) reports changes
+    // through SetFocus, which also counts every loss: a loss and return within one frame is
+    // still seen by whoever compares focusLosses() from frame to frame.
     static inline bool isFocused = true;
-    static inline int targetFrameRate = -1;
+    static void SetFocus(bool focused);
+    static std::uint64_t focusLosses();
+    static inline int targetFrameRate = -1;   // frames per second; 0 or below: the front end's default
     static inline NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalArea;
     static inline std::string systemLanguage = "English";
 };

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/game_object.h"
+#include "engine/platform/screen.h"
 #include "support/scene_test.h"
 
 namespace app {
@@ -151,6 +152,20 @@ TEST_F(ScriptRunnerTest, KeyIsDownOneFrameAndHoldForItsDuration) {
     ASSERT_EQ(recorder->frames.size(), 4u);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(recorder->frames[i].keyHeld) << i;
     EXPECT_TRUE(recorder->frames[3].keyUp);
+}
+
+TEST_F(ScriptRunnerTest, FocusStepsTakeNoFrameAndAreSeenByTheNext) {
+    struct FocusRecorder final : engine::Component {
+        std::vector<bool> focused;
+        void Update() override { focused.push_back(engine::Application::isFocused); }
+    };
+    auto& seen = engine::GameObject::Create("Focus recorder").AddComponent<FocusRecorder>();
+    const std::uint64_t lossesBefore = engine::Application::focusLosses();
+    EXPECT_EQ(Play("wait 0.1\nfocus lost\nwait 0.2\nfocus gained\nwait 0.1\n"),
+              ScriptRunner::Action::Finished);
+    EXPECT_EQ(framesRun, 4);
+    EXPECT_EQ(seen.focused, (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(engine::Application::focusLosses(), lossesBefore + 1);
 }
 
 TEST_F(ScriptRunnerTest, QuitEndsThePlayBeforeLaterSteps) {

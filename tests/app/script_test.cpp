@@ -60,6 +60,13 @@ TEST(ScriptTest, ParsesEveryStep) {
     EXPECT_EQ(until.path.text, "Victory panel");
     EXPECT_DOUBLE_EQ(until.seconds, 3.0);
 
+    auto lost = ParseOne("focus lost");
+    EXPECT_EQ(lost.kind, StepKind::Focus);
+    EXPECT_FALSE(lost.focused);
+    auto gained = ParseOne("focus gained");
+    EXPECT_EQ(gained.kind, StepKind::Focus);
+    EXPECT_TRUE(gained.focused);
+
     EXPECT_EQ(ParseOne("quit").kind, StepKind::Quit);
 }
 
@@ -130,6 +137,10 @@ TEST(ScriptTest, RejectsBadLinesWithTheirLineNumber) {
              Case{"wait-until-active Panel soon", "not a number of seconds"},
              Case{"quit now", "quit takes no arguments"},
              Case{"print", "print needs"},
+             Case{"focus", "focus needs lost or gained"},
+             Case{"focus away", "focus needs lost or gained"},
+             Case{"focus lost now", "focus needs lost or gained"},
+             Case{R"(focus "lost")", "focus needs lost or gained"},
          }) {
         ParsedScript parsed = ParseScript("wait 0\n" + c.line + "\nquit\n", "s.txt");
         EXPECT_NE(parsed.error.find("s.txt:2: "), std::string::npos)

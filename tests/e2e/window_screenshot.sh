@@ -165,6 +165,8 @@ if command -v xdotool >/dev/null && [[ -s "${work}/smoke.png" ]]; then
         fail "click run: exit code $code"
         sed 's/^/    /' "$work/clicks.log"
     fi
+elif ! command -v xdotool >/dev/null; then
+    echo "xdotool is not installed: the real-click checks are skipped"
 fi
 
 # The battle scene draws its world and interface (when the game has it).

@@ -25,6 +25,7 @@ class PauseMenuTest : public engine::testing::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
+        engine::Application::SetFocus(true);
         engine::SceneManager::Register("Game", [this](engine::Scene&) {
             auto& canvas = engine::ui::CreateCanvas("Canvas");
             PauseMenu& menu = BuildPauseMenu(canvas.transform());
@@ -93,6 +94,88 @@ TEST_F(PauseMenuTest, EscapeTogglesTheMenu) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
     PressEscape();
     EXPECT_FALSE(PauseMenu::IsOpen());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+}
+
+TEST_F(PauseMenuTest, LosingFocusOpensTheMenuAndItStaysOpenOnReturn) {
+    LoadBattle();
+    engine::Application::SetFocus(false);
+    Step();
+    EXPECT_TRUE(PauseMenu::IsOpen());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
+    const float gameTime = engine::Time::time;
+    StepFrames(10);
+    engine::Application::SetFocus(true);
+    StepFrames(10);
+    EXPECT_TRUE(PauseMenu::IsOpen());  // the player resumes when ready
+    EXPECT_FLOAT_EQ(engine::Time::time, gameTime);
+    Click("Resume button");
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+}
+
+TEST_F(PauseMenuTest, FocusLossesThatOpenTheMenu) {
+    struct Case {
+        const char* name;
+        void (*loseFocus)();
+    };
+    for (auto [name, loseFocus] : {
+             Case{"away and back within one frame",
+                  [] {
+                      engine::Application::SetFocus(false);
+                      engine::Application::SetFocus(true);
+                  }},
+             Case{"focus flag written directly",
+                  [] { engine::Application::isFocused = false; }},
+             Case{"with Escape pressed in the same frame",
+                  [] {
+                      engine::Application::SetFocus(false);
+                      engine::Input::SetKey("escape", true);
+                  }},
+         }) {
+        engine::Application::SetFocus(true);
+        LoadBattle();
+        loseFocus();
+        Step();
+        engine::Input::SetKey("escape", false);
+        EXPECT_TRUE(PauseMenu::IsOpen()) << name;
+        EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f) << name;
+        Click("Resume button");
+    }
+}
+
+TEST_F(PauseMenuTest, LosingFocusLeavesAnOpenMenuOpen) {
+    LoadBattle();
+    Click("Pause button");
+    engine::Application::SetFocus(false);
+    Step();
+    EXPECT_TRUE(PauseMenu::IsOpen());
+}
+
+TEST_F(PauseMenuTest, FocusLostBeforeTheBattleDoesNotOpenTheMenu) {
+    engine::Application::SetFocus(false);
+    engine::Application::SetFocus(true);
+    LoadBattle();
+    StepFrames(3);
+    EXPECT_FALSE(PauseMenu::IsOpen());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+}
+
+TEST_F(PauseMenuTest, FocusLostWhileLeavingDoesNotFreezeTheNextScene) {
+    LoadBattle();
+    Click("Pause button");
+    Click("Back to map button");
+    engine::Application::SetFocus(false);
+    Step();
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Map");
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+}
+
+TEST_F(PauseMenuTest, MultiplayerMenuOpensOnFocusLossWithoutStoppingTime) {
+    multiplayer = true;
+    LoadBattle();
+    engine::Application::SetFocus(false);
+    Step();
+    EXPECT_TRUE(PauseMenu::IsOpen());
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/window/leak_check.h"
+#include "app/window/minimap.h"
 #include "app/window/screenshot.h"
 #include "app/window/texture_cache.h"
 #include "app/window/ui_renderer.h"
@@ -198,6 +199,42 @@ TEST_F(RendererTest, FilledImageShowsOnlyItsFilledPart) {
     DrawFrame();
     EXPECT_GT(PixelAt(kWidth / 4, kHeight / 2).r, 240);
     EXPECT_LT(PixelAt(kWidth * 3 / 4, kHeight / 2).r, 15);
+}
+
+TEST_F(RendererTest, MinimapDrawsTheBattlefieldInThePanelsBatch) {
+    AddCamera({0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 0.0f});
+    auto tagged = [&](const char* tag, float x) {
+        engine::GameObject& object = scene().CreateGameObject(tag);
+        object.SetTag(tag);
+        object.transform().localPosition = {x, 0.0f, 0.0f};
+    };
+    tagged(Minimap::kPlayerCastleTag, -100.0f);
+    tagged(Minimap::kEnemyCastleTag, 100.0f);
+    engine::GameObject& canvas = engine::ui::CreateCanvas(scene(), "Canvas");
+    engine::GameObject& panel =
+        engine::ui::CreatePanel(canvas, Minimap::kPanelName, engine::ui::Stretch(), engine::Color::black).gameObject();
+    const int panelOnly = DrawFrame();
+
+    // A crowd on each side: the player's at x -50, the opponent's at x 50.
+    for (int i = 0; i < 500; ++i) {
+        tagged(Minimap::kPlayerUnitTag, -50.0f);
+        tagged(Minimap::kEnemyUnitTag, 50.0f);
+    }
+    EXPECT_EQ(DrawFrame(), panelOnly);
+    // x -50 and 50 of a field from -108 to 108 (castles and margin), at mid height.
+    const int playerX = static_cast<int>(kWidth * (58.0f / 216.0f));
+    const int enemyX = kWidth - playerX;
+    const glm::ivec3 player = PixelAt(playerX, kHeight / 2);
+    const glm::ivec3 enemy = PixelAt(enemyX, kHeight / 2);
+    EXPECT_GT(player.b, 150);
+    EXPECT_LT(player.r, player.b);
+    EXPECT_GT(enemy.r, 150);
+    EXPECT_LT(enemy.b, enemy.r);
+    EXPECT_LT(PixelAt(kWidth / 2, kHeight / 2).r + PixelAt(kWidth / 2, kHeight / 2).b, 20);  // the panel
+
+    panel.SetActive(false);  // hidden: neither panel nor dots
+    DrawFrame();
+    EXPECT_LT(PixelAt(playerX, kHeight / 2).b, 20);
 }
 
 TEST_F(RendererTest, ChineseAndEnglishTextsAreDrawn) {

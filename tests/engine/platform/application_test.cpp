@@ -1,5 +1,6 @@
 #include "engine/platform/screen.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -36,6 +37,20 @@ TEST(ApplicationTest, QuitIsRequestedOnlyAfterQuit) {
     EXPECT_FALSE(Application::quitRequested());
     Application::Quit();
     EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST(ApplicationTest, SetFocusCountsEachLossOnce) {
+    const std::uint64_t before = Application::focusLosses();
+    Application::SetFocus(false);
+    Application::SetFocus(false);   // still away: the same loss
+    EXPECT_FALSE(Application::isFocused);
+    EXPECT_EQ(Application::focusLosses(), before + 1);
+    Application::SetFocus(true);
+    EXPECT_TRUE(Application::isFocused);
+    EXPECT_EQ(Application::focusLosses(), before + 1);
+    Application::SetFocus(false);   // a second absence
+    Application::SetFocus(true);
+    EXPECT_EQ(Application::focusLosses(), before + 2);
 }
 
 TEST(ApplicationTest, OpenURLLogsAndHandsWebAddressesToTheOpener) {
