@@ -29,6 +29,7 @@ namespace {
 
 // The record used when the battle scene is opened without going through the map.
 constexpr const char* kDefaultLocationName = "0_1";
+constexpr std::int32_t kDefaultLocationIndex = 1;
 constexpr const char* kDefaultMissionText = "Default";
 constexpr std::int32_t kDefaultUnitTypes = 6;
 constexpr std::int32_t kDefaultStartGold = 600;
@@ -135,9 +136,12 @@ void Manager::Start() {
     UnitsRegistry::Init();
 
     if (!GameModel::LocationInfo) {
+        // Opened without the map (tests, tools, the README's screenshot): the record "0_1",
+        // the second location of zone 0, so the first mission's tutorial stays away.
         GameModel::LocationInfo =
             std::make_shared<LocationInfo>(kDefaultLocationName, 0, 0, 0, 0, kDefaultMissionText,
                                            kDefaultUnitTypes, kDefaultStartGold, false);
+        GameModel::CurrentLocationIndex = kDefaultLocationIndex;
     }
     GameModel::StartGame();
     engine::Log("GameModel.LocationInfo.BackgroundIndex = " +

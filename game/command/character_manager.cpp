@@ -54,6 +54,7 @@ void SetOutline(const engine::Ref<engine::Button>& button, bool enabled) {
 
 void CharacterManager::Awake() {
     characterParent = &scene().CreateGameObject(kCharacterParentName);
+    FindBattlefieldObjects();
 }
 
 void CharacterManager::Start() {
@@ -74,6 +75,15 @@ void CharacterManager::Start() {
     if (addedGoldText) addedGoldText->SetActive(false);
     goldWarning = FindOrLog(kGoldWarningName);
     if (goldWarning) goldWarning->SetActive(false);
+
+    bombRange = engine::GameObject::Find(kBombRangeName);
+    if (!bombRange) engine::Log(std::string("Battlefield input: scene object missing: ") + kBombRangeName);
+    if (bombRange) bombRange->SetActive(false);
+    isPlacingBomb = false;
+    _moveCacheFrame = -1;
+    // The drag rectangle is optional: without it box selection still works, unseen.
+    selectionBox = engine::GameObject::Find(kSelectionBoxName);
+    if (selectionBox) selectionBox->SetActive(false);
 }
 
 void CharacterManager::Update() {
@@ -325,6 +335,15 @@ engine::Routine CharacterManager::GoldWarning() {
     goldWarning->SetActive(true);
     co_await engine::WaitForSeconds{kGoldWarningSeconds};  // game time: stands still while paused
     if (goldWarning) goldWarning->SetActive(false);
+
+    bombRange = engine::GameObject::Find(kBombRangeName);
+    if (!bombRange) engine::Log(std::string("Battlefield input: scene object missing: ") + kBombRangeName);
+    if (bombRange) bombRange->SetActive(false);
+    isPlacingBomb = false;
+    _moveCacheFrame = -1;
+    // The drag rectangle is optional: without it box selection still works, unseen.
+    selectionBox = engine::GameObject::Find(kSelectionBoxName);
+    if (selectionBox) selectionBox->SetActive(false);
 }
 
 engine::Routine CharacterManager::AddedGoldText() {

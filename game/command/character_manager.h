@@ -2,7 +2,8 @@
 // of a unit button pays the unit's price at once and appends it to a single queue; the queue
 // builds one unit at a time and each finished unit comes out at the player's gate. Gold income
 // from miners and the battle manager's trickle comes in through AddGold. The same per-frame
-// handler later carries the battlefield input (see UpdateBattlefieldInput).
+// handler also carries the battlefield input (battlefield_input.cpp): tap deployment, the bomb
+// and selection mode.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +14,18 @@
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"
 #include "engine/core/routine.h"
+#include "engine/core/transform.h"
 #include "engine/render/color.h"
 #include "engine/ui/slider.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include "game/battle/battle_types.h"
 
 namespace game {
 
 class buttonStats;
+class Character;
 
 class CharacterManager final : public engine::Component {
 public:
@@ -36,6 +42,20 @@ public:
     static constexpr int kGoblinIndex = 2;
     static constexpr int kLowVoiceIndex = 3;
     static constexpr int kRobotIndex = 6;
+
+    // Battlefield input: objects and tags of the scene's contract.
+    static constexpr const char* kSelectButtonName = "Character selection button";
+    static constexpr const char* kTargetName = "target";
+    static constexpr const char* kBombRangeName = "Bomb range";
+    static constexpr const char* kSelectionBoxName = "Selection box";
+    static constexpr const char* kBattleGroundTag = "Battle ground";
+    static constexpr const char* kKnightTag = "Knight";
+    static constexpr const char* kEnemyTag = "Enemy";
+    static constexpr const char* kExplosionPath = "Game/Explosion";
+    static constexpr float kBombRangeHeight = 75.0f;      // world y of the aiming light
+    static constexpr float kExplosionRaise = 3.0f;        // the explosion appears above the hit
+    static constexpr float kSelectionDragPixels = 12.0f;  // a press that moves farther is a box
+    static constexpr float kTapPickPixels = 40.0f;        // a tap this close on screen picks a unit
 
     static constexpr float kAddButtonsDelaySeconds = 0.02f;
     static constexpr float kGoldWarningSeconds = 2.0f;
@@ -67,6 +87,32 @@ public:
     engine::Ref<engine::GameObject> goldText;
     engine::Ref<engine::GameObject> addedGoldText;
     engine::Ref<engine::GameObject> goldWarning;
+
+    // --- battlefield input ---
+    // Selection mode is on. Static: it lives for the whole run and a battle left in selection
+    // mode hands it on to the next one.
+    static inline bool selectionMode = false;
+    // "target": the move destination's marker; hidden at set-up and when selection mode goes off.
+    static inline engine::Ref<engine::GameObject> target;
+    static inline glm::vec3 clickedPos{0.0f};  // the last move destination a unit was sent to
+    engine::Ref<engine::GameObject> selectButton;  // "Character selection button"
+    std::vector<engine::Ref<engine::GameObject>> knights;  // the player's units, this frame
+    bool isPlacingBomb = false;                // the player is aiming the bomb
+    engine::Ref<engine::GameObject> bombRange;  // "Bomb range": a spot light over the aim
+    // The bomb's size: kills within half of it (world units); the marker's cone angle (degrees).
+    float BombRange = 20.0f;
+    engine::Ref<engine::GameObject> selectionBox;  // "Selection box": the drag rectangle
+
+    // Toggles selection mode (the selection button, the space key, the overlay's deploy switch).
+    void selectCharacters();
+    // The bomb button: the next press on the field drops the bomb there.
+    void placeBomb();
+
+    // Asked by a unit in its own frame: whether this frame brings a move order for it (it is
+    // selected, selection mode is on, and a move press hit the ground: the secondary button
+    // without the overlay, the primary one with the overlay's move selection on). On a hit the
+    // marker "target" goes to the point and clickedPos is stored. One ray per frame for all units.
+    static bool PointedMoveDestination(const Character& unit, glm::vec3& destination);
 
     // The click of unit button `unit`: highlight it, remember the choice, queue the unit.
     void selectUnit(int unit);
@@ -102,8 +148,19 @@ private:
     void UpdateBuildQueueVisuals();
     void UpdateCharacterButtonsGrey();
     // The battlefield input's part of the frame: between the gold count and the production
-    // state. Empty until the battlefield input is added.
-    void UpdateBattlefieldInput() {}
+    // state.
+    void UpdateBattlefieldInput();
+    void FindBattlefieldObjects();  // when created: the selection button and "target"
+    void DeployAt(const glm::vec3& point, const glm::vec3& normal);
+    void DropBomb(const glm::vec3& point);
+    void UpdateSelection(bool hasHit, engine::GameObject* hitObject, const glm::vec3& hitPoint,
+                         bool pressed, bool overUi);
+    Character* KnightNearScreenPoint(glm::vec2 screenPoint) const;
+    void ShowSelectionBox(glm::vec2 from, glm::vec2 to);
+    void SelectInBox(glm::vec2 from, glm::vec2 to);
+    void SendSelectedTo(const glm::vec3& point);
+    void ClearSelectionMarks();
+    void ShowSelectedMarks();
     void PlayReadySound(int rosterIndex) const;
     bool IsRosterIndex(int index) const;
 
@@ -115,6 +172,15 @@ private:
     float _currentCharacterBuildTimeRemaining = 0.0f;
     float _currentCharacterBuildTimeMax = 0.0f;
     bool _loggedRosterTooShort = false;
+    bool _loggedNoCamera = false;
+    // A press that began in selection mode, away from the interface: where, and on what.
+    bool _selectionPressHeld = false;
+    bool _selectionDragging = false;
+    glm::vec2 _selectionPressScreen{0.0f};
+    // This frame's move press, worked out by the first unit that asks.
+    static inline long _moveCacheFrame = -1;
+    static inline bool _moveCacheHit = false;
+    static inline glm::vec3 _moveCachePoint{0.0f};
 };
 
 }  // namespace game

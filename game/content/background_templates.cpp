@@ -9,43 +9,14 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "game/content/art/material_cache.h"
+#include "game/content/art/scenery_art.h"
 #include "game/content/gold_templates.h"
 #include "game/units/gold_field.h"
 
 namespace game {
 
 namespace {
-
-struct Theme {
-    engine::Color ground;
-    engine::Color backdrop;
-    engine::Color fog;
-    float fogDensity;
-};
-
-// Themes by background index: lowlands, highlands, the z-lands, snow, hell and the endless lands.
-const Theme kLowlands{
-    {0.32f, 0.55f, 0.25f, 1.0f}, {0.35f, 0.5f, 0.3f, 1.0f}, {0.7f, 0.8f, 0.9f, 1.0f}, 0.003f};
-const Theme kHighlands{
-    {0.45f, 0.5f, 0.3f, 1.0f}, {0.5f, 0.5f, 0.45f, 1.0f}, {0.75f, 0.78f, 0.82f, 1.0f}, 0.004f};
-const Theme kZLands{
-    {0.35f, 0.3f, 0.4f, 1.0f}, {0.3f, 0.45f, 0.25f, 1.0f}, {0.55f, 0.65f, 0.45f, 1.0f}, 0.006f};
-const Theme kSnow{
-    {0.88f, 0.9f, 0.95f, 1.0f}, {0.75f, 0.8f, 0.88f, 1.0f}, {0.85f, 0.88f, 0.95f, 1.0f}, 0.007f};
-const Theme kHell{
-    {0.35f, 0.12f, 0.08f, 1.0f}, {0.5f, 0.15f, 0.05f, 1.0f}, {0.45f, 0.15f, 0.1f, 1.0f}, 0.008f};
-const Theme kEndless{
-    {0.2f, 0.25f, 0.35f, 1.0f}, {0.15f, 0.4f, 0.5f, 1.0f}, {0.3f, 0.45f, 0.6f, 1.0f}, 0.005f};
-
-const Theme& ThemeFor(int index) {
-    if (index < 15) return kLowlands;
-    if (index < 24) return kHighlands;
-    if (index < 28) return kZLands;
-    if (index < 30) return kSnow;
-    if (index < 35) return kZLands;
-    if (index < 42) return kHell;
-    return kEndless;
-}
 
 constexpr float kGroundLength = 240.0f;  // world units along x, past both castles
 constexpr float kGroundWidth = 60.0f;
@@ -61,19 +32,20 @@ engine::GameObject& Block(engine::GameObject& root, const char* name, glm::vec3 
 }
 
 void BuildBackground(engine::GameObject& root, int index) {
-    const Theme& theme = ThemeFor(index);
+    const art::SceneryTheme& theme = art::SceneryThemeFor(index);
     // Neighbouring indexes of one theme differ a little in shade.
     const float shade = 0.9f + 0.04f * static_cast<float>(index % 5);
-    auto ground = engine::Material::Create("Ground", theme.ground * shade);
-    ground->color.a = 1.0f;
-    auto backdrop = engine::Material::Create("Backdrop", theme.backdrop);
+    engine::Color groundColour = theme.ground * shade;
+    groundColour.a = 1.0f;
+    auto ground = art::SharedMaterial("Ground", groundColour);
+    auto backdrop = art::SharedMaterial("Backdrop", theme.backdrop);
 
     engine::GameObject& field =
         Block(root, "Ground", {0.0f, -0.5f, 0.0f}, {kGroundLength, 1.0f, kGroundWidth}, ground);
     field.SetTag(kBattleGroundTag);
     field.AddComponent<engine::NavMeshWalkable>();  // the unit cube, scaled to the field
 
-    Block(root, "Backdrop", {0.0f, 10.0f, kBackdropDistance}, {kGroundLength + 60.0f, 20.0f, 2.0f},
+    Block(root, "Backdrop", {0.0f, 6.0f, kBackdropDistance}, {kGroundLength + 60.0f, 12.0f, 2.0f},
           backdrop);
     Block(root, "Hill left",
           {-60.0f + 7.0f * static_cast<float>(index % 4), 4.0f, kBackdropDistance - 8.0f},
@@ -92,7 +64,10 @@ void BuildBackground(engine::GameObject& root, int index) {
         }
     }
 
+    art::BuildSceneryProps(root, index);
+
     auto& look = root.AddComponent<BackgroundTheme>();
+    look.skyColor = theme.sky;
     look.fogColor = theme.fog;
     look.fogDensity = theme.fogDensity;
     look.ambientLight = theme.backdrop * 0.8f;
@@ -107,6 +82,13 @@ void BackgroundTheme::Awake() {
     engine::RenderSettings::fogMode = engine::FogMode::ExponentialSquared;
     engine::RenderSettings::fogDensity = fogDensity;
     engine::RenderSettings::ambientLight = ambientLight;
+    _sky = art::SharedMaterial("Sky", skyColor, "Skybox");
+    engine::RenderSettings::skybox = _sky;
+}
+
+// The sky belongs to this battlefield: the next scene starts without it.
+void BackgroundTheme::OnDestroy() {
+    if (engine::RenderSettings::skybox == _sky) engine::RenderSettings::skybox.reset();
 }
 
 void RegisterBackgroundTemplates() {

@@ -11,6 +11,8 @@
 #include "game/battle/castle_visuals.h"
 #include "game/battle/enemy_castle_visuals.h"
 #include "game/battle/player_castle_visuals.h"
+#include "game/content/art/castle_art.h"
+#include "game/content/art/material_cache.h"
 #include "game/content/effect_templates.h"
 
 namespace game {
@@ -37,8 +39,8 @@ void BuildCastleTemplate(engine::GameObject& root, const CastleTable& table, Cas
     const float towardsMiddle = enemy ? -1.0f : 1.0f;
     auto worldX = [&](float localX) { return baseX + towardsMiddle * localX; };
 
-    auto stone = engine::Material::Create(enemy ? "Enemy castle" : "Player castle",
-                                          {colour.r, colour.g, colour.b, 1.0f});
+    auto stone = art::SharedMaterial(enemy ? "Enemy castle" : "Player castle",
+                                     {colour.r, colour.g, colour.b, 1.0f});
     const engine::PrefabRef debris = engine::Resources::Load(kCastleDebrisPath);
 
     auto& order = root.AddComponent<CastleVisuals>();
@@ -50,6 +52,7 @@ void BuildCastleTemplate(engine::GameObject& root, const CastleTable& table, Cas
         piece.transform().localScale = spec.scale;
         if (enemy) piece.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
         piece.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box, stone);
+        art::DressCastlePiece(piece, stone->color, enemy);
 
         auto& castle = piece.AddComponent<Castle>();
         castle.lives = spec.lives;

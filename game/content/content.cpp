@@ -5,6 +5,7 @@
 #include "game/content/gold_templates.h"
 #include "game/content/map_scene.h"
 #include "game/content/outro_scenes.h"
+#include "game/content/ranged_templates.h"
 #include "game/content/smoke_scene.h"
 #include "game/content/unit_catalogue_templates.h"
 
@@ -14,6 +15,7 @@ void RegisterContent() {
     RegisterSmokeScene();
     RegisterUnitTemplates();
     RegisterGoldTemplates();
+    RegisterRangedTemplates();
     RegisterGameScene();
     RegisterMapScene();
     RegisterOutroScenes();

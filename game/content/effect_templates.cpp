@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "game/content/art/castle_art.h"
 
 namespace game {
 
@@ -35,32 +36,13 @@ void BuildExplosion(engine::GameObject& root) {
     cloud.startSpeed = 2.0f;
     cloud.startSize = 2.5f;
 
+    art::AddExplosionFlash(root);
     root.AddComponent<TimedDestroy>().seconds = kExplosionLifetimeSeconds;
 }
 
-// A few stone blocks lying where the piece stood.
+// Stone chunks tumbling down where the piece stood, in a cloud of dust.
 void BuildCastleDebris(engine::GameObject& root) {
-    struct Block {
-        glm::vec3 position;
-        glm::vec3 scale;
-        float yaw;
-    };
-    constexpr Block kBlocks[] = {
-        {{-1.5f, 0.5f, -1.0f}, {2.0f, 1.0f, 1.5f}, 10.0f},
-        {{1.2f, 0.4f, 0.8f}, {1.5f, 0.8f, 1.2f}, -25.0f},
-        {{0.2f, 0.3f, -2.0f}, {1.0f, 0.6f, 1.0f}, 40.0f},
-        {{0.0f, 0.9f, 0.0f}, {2.5f, 1.8f, 2.5f}, 0.0f},
-    };
-    auto stone = engine::Material::Create("Debris", {0.45f, 0.42f, 0.4f, 1.0f});
-    int n = 0;
-    for (const Block& block : kBlocks) {
-        engine::GameObject& piece =
-            root.scene().CreateGameObject("Block" + std::to_string(n++), &root.transform());
-        piece.transform().localPosition = block.position;
-        piece.transform().localScale = block.scale;
-        piece.transform().SetLocalEulerAngles({0.0f, block.yaw, 0.0f});
-        piece.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box, stone);
-    }
+    art::BuildCastleDebrisLook(root);
     root.AddComponent<TimedDestroy>().seconds = kDebrisLifetimeSeconds;
 }
 

@@ -28,12 +28,15 @@
 #include "game/battle/manager.h"
 #include "game/command/character_manager.h"
 #include "game/command/game_sounds.h"
+#include "game/command/inertia.h"
 #include "game/command/sounds_group.h"
 #include "game/content/background_templates.h"
+#include "game/content/bomb_content.h"
 #include "game/content/battle_navigation.h"
 #include "game/content/castle_templates.h"
 #include "game/content/effect_templates.h"
 #include "game/content/player_roster.h"
+#include "game/content/tutorial_content.h"
 #include "kit/pause_menu.h"
 
 namespace game {
@@ -205,7 +208,7 @@ engine::GameObject& StrengthBar(engine::GameObject& parent, const char* barName,
     return bar.gameObject();
 }
 
-void BuildInterface(engine::Scene& scene, Manager& manager) {
+void BuildInterface(engine::Scene& scene, Manager& manager, CharacterManager& production) {
     engine::GameObject& canvas = ui::CreateCanvas(scene, "Canvas");
 
     // The unit buttons and the gold display stay outside the game panel: the production queue
@@ -261,6 +264,11 @@ void BuildInterface(engine::Scene& scene, Manager& manager) {
                     Color{0.9f, 0.3f, 0.25f, 1.0f});
     minimap.gameObject().SetActive(false);
     manager.Minimap = &minimap.gameObject();
+
+    // The field's own controls and the tutorial lie under the panels that cover the battle.
+    BuildBattlefieldInputContent(scene, canvas, production);
+    BuildTutorialContent(scene, canvas, &characterPanel.gameObject(),
+                         engine::GameObject::Find(kUnitActionsName));
 
     auto& mission =
         ui::CreatePanel(canvas, Manager::kMissionPanel, ui::At({0.5f, 0.55f}, {700, 300}),
@@ -330,6 +338,8 @@ void BuildGameScene(engine::Scene& scene) {
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.fieldOfView = 50.0f;
     cameraObject.AddComponent<engine::AudioListener>();
+    // The player pans the camera between the castles' camera bounds.
+    cameraObject.AddComponent<Inertia>().refObject = &cameraObject.transform();
 
     engine::GameObject& sun = scene.CreateGameObject("Directional Light");
     sun.transform().SetLocalEulerAngles({50.0f, -30.0f, 0.0f});
@@ -347,7 +357,7 @@ void BuildGameScene(engine::Scene& scene) {
     production.buttonHighlight = kButtonHighlight;
     production.highlightSelectedButton = true;
     production.newUnitEffect = engine::Resources::Load(kNewUnitEffectPath);
-    BuildInterface(scene, manager);
+    BuildInterface(scene, manager, production);
 }
 
 }  // namespace

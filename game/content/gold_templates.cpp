@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/content/art/material_cache.h"
 #include "game/units/gold_field.h"
 #include "game/units/gold_resource.h"
 
@@ -20,7 +21,7 @@ constexpr float kNuggetSize = 1.6f;  // world units across at full size
 // whole rock shrinks from its foot.
 void BuildNugget(engine::GameObject& root) {
     engine::Scene& scene = root.scene();
-    auto gold = engine::Material::Create("Gold", {0.95f, 0.78f, 0.2f, 1.0f});
+    auto gold = art::SharedMaterial("Gold", {0.95f, 0.78f, 0.2f, 1.0f});
 
     engine::GameObject& body = scene.CreateGameObject(kGoldNuggetBodyName, &root.transform());
     struct Lump {

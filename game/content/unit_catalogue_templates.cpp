@@ -12,6 +12,9 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/slider.h"
 #include "game/battle/units_registry.h"
+#include "game/content/art/material_cache.h"
+#include "game/content/art/unit_figure.h"
+#include "game/content/ranged_templates.h"
 #include "game/units/add_random_melee_weapon_templates.h"
 #include "game/units/character.h"
 #include "game/units/delete_particles.h"
@@ -21,10 +24,8 @@ namespace game {
 namespace {
 
 constexpr float kHealthBarAboveHead = 0.4f;  // world units above the figure's top
-constexpr float kHeadShare = 0.25f;          // of the figure's height
 constexpr float kBodyWidthShare = 0.35f;     // of the figure's height
 constexpr float kAgentRadiusShare = 0.28f;   // of the figure's height
-constexpr float kHandHeightShare = 0.45f;    // of the figure's height
 constexpr float kRangedReach = 10.0f;        // a stopping distance this long marks a shooter
 constexpr float kDustHeight = 3.0f;          // figures this tall raise dust ...
 constexpr float kDustSpeed = 6.0f;           // ... and so do units this fast
@@ -36,37 +37,10 @@ constexpr float kRunningSeconds = 0.6f;
 constexpr float kAttackingSeconds = 0.8f;
 constexpr float kIdleSeconds = 1.5f;
 
-// A coloured figure of primitives: a capsule body with a sphere head, feet at the origin.
-// Primitives have the platform's sizes: a capsule 1 wide and 2 high, a sphere 1 across.
-// Returns the body parts' renderers, which an opponent unit dresses in its own material.
-std::vector<engine::Ref<engine::Renderer>> BuildFigure(engine::GameObject& root,
-                                                       const UnitStats& stats,
-                                                       const std::string& kind) {
-    engine::Scene& scene = root.scene();
-    auto material =
-        engine::Material::Create(kind, engine::Color(stats.color.r, stats.color.g, stats.color.b));
-    const float head = stats.height * kHeadShare;
-    const float bodyHeight = stats.height - head;
-    const float width = stats.height * kBodyWidthShare;
-
-    engine::GameObject& body = scene.CreateGameObject("Body", &root.transform());
-    body.transform().localPosition = {0.0f, bodyHeight * 0.5f, 0.0f};
-    body.transform().localScale = {width, bodyHeight * 0.5f, width};
-    auto& bodyRenderer =
-        body.AddComponent<engine::MeshRenderer>(engine::MeshKind::Capsule, material);
-
-    engine::GameObject& headObject = scene.CreateGameObject("Head", &root.transform());
-    headObject.transform().localPosition = {0.0f, bodyHeight + head * 0.5f, 0.0f};
-    headObject.transform().localScale = glm::vec3(head);
-    auto& headRenderer =
-        headObject.AddComponent<engine::MeshRenderer>(engine::MeshKind::Sphere, material);
-    return {&bodyRenderer, &headRenderer};
-}
-
 std::shared_ptr<engine::Material> EnemyMaterial(const UnitStats& stats, const std::string& kind) {
     const glm::vec3 c =
         stats.color * (1.0f - kEnemyTint) + glm::vec3(0.8f, 0.1f, 0.08f) * kEnemyTint;
-    return engine::Material::Create(kind + " Enemy", engine::Color(c.r, c.g, c.b));
+    return art::SharedMaterial(kind + " Enemy", engine::Color(c.r, c.g, c.b));
 }
 
 // Hand-held things, kept with the unit templates (no resource path of their own).
@@ -80,11 +54,11 @@ engine::PrefabRef MakeWeapon(const char* name, engine::MeshKind head, glm::vec3 
             shaft.transform().localScale = {0.06f, 0.35f, 0.06f};
             shaft.AddComponent<engine::MeshRenderer>(
                 engine::MeshKind::Cylinder,
-                engine::Material::Create("Wood", {0.45f, 0.3f, 0.15f, 1.0f}));
+                art::SharedMaterial("Wood", {0.45f, 0.3f, 0.15f, 1.0f}));
             engine::GameObject& blade = scene.CreateGameObject("Head", &root.transform());
             blade.transform().localPosition = {0.0f, 0.7f + headScale.y * 0.5f, 0.0f};
             blade.transform().localScale = headScale;
-            blade.AddComponent<engine::MeshRenderer>(head, engine::Material::Create(name, colour));
+            blade.AddComponent<engine::MeshRenderer>(head, art::SharedMaterial(name, colour));
         });
 }
 
@@ -149,7 +123,7 @@ void BuildHealthAndMark(engine::GameObject& root, const UnitStats& stats) {
     engine::GameObject& fill = scene.CreateGameObject("Fill", &bar.transform());
     fill.transform().localScale = {1.0f, 0.12f, 0.05f};
     fill.AddComponent<engine::MeshRenderer>(
-        engine::MeshKind::Box, engine::Material::Create("Healthbar", {0.2f, 0.85f, 0.2f, 1.0f}));
+        engine::MeshKind::Box, art::SharedMaterial("Healthbar", {0.2f, 0.85f, 0.2f, 1.0f}));
 
     engine::GameObject& mark =
         scene.CreateGameObject(Character::kSelectedObjectName, &root.transform());
@@ -158,7 +132,7 @@ void BuildHealthAndMark(engine::GameObject& root, const UnitStats& stats) {
     mark.transform().localScale = {across, 0.01f, across};
     mark.AddComponent<engine::MeshRenderer>(
         engine::MeshKind::Cylinder,
-        engine::Material::Create("Selection", {0.3f, 1.0f, 0.3f, 1.0f}));
+        art::SharedMaterial("Selection", {0.3f, 1.0f, 0.3f, 1.0f}));
 }
 
 // Heavy and fast units kick up dust while they march; it starts hidden.
@@ -175,13 +149,10 @@ void BuildDust(engine::GameObject& root, const UnitStats& stats) {
     dust.SetActive(false);
 }
 
-void BuildHand(engine::GameObject& root, const UnitStats& stats) {
-    const bool ranged = stats.stoppingDistance >= kRangedReach;
-    if (ranged) return;  // shooters carry their own weapons
-    engine::GameObject& hand = root.scene().CreateGameObject("Hand", &root.transform());
-    hand.transform().localPosition = {stats.height * kBodyWidthShare * 0.7f,
-                                      stats.height * kHandHeightShare, 0.0f};
-    auto& weapons = hand.AddComponent<AddRandomMeleeWeaponTemplates>();
+// The figure's hand holds a melee weapon; shooters and beasts have no hand.
+void BuildHand(const engine::Ref<engine::Transform>& hand, const UnitStats& stats) {
+    if (!hand) return;
+    auto& weapons = hand->gameObject().AddComponent<AddRandomMeleeWeaponTemplates>();
     weapons._templates = stats.goldCollector ? MiningTools() : MeleeWeapons();
     weapons._scaleMultiplier = stats.height / 1.8f;
 }
@@ -212,11 +183,14 @@ void BuildUnitTemplate(engine::GameObject& root, const UnitCatalogueEntry& entry
 
     // Children go into the root's own scene: a template may be built into the inert preview
     // scene as well as into the active one.
-    character._renderers = BuildFigure(root, stats, kind);
+    const art::UnitFigure figure =
+        art::BuildUnitFigure(root, entry.type, stats, stats.stoppingDistance >= kRangedReach);
+    character._renderers = figure.clothing;
     character._enemyMaterial = EnemyMaterial(stats, kind);
     BuildHealthAndMark(root, stats);
     BuildDust(root, stats);
-    BuildHand(root, stats);
+    BuildHand(figure.hand, stats);
+    AddRangedShooter(root, character, entry);
 }
 
 void RegisterUnitTemplates() {

@@ -12,6 +12,7 @@
 #include "engine/ui/slider.h"
 #include "game/battle/game_model.h"
 #include "game/battle/player_castle_visuals.h"
+#include "game/command/character_manager.h"
 #include "game/command/game_sounds.h"
 #include "game/units/gold_resource.h"
 
@@ -133,6 +134,10 @@ void Character::Start() {
 
 void Character::Update() {
     if (_action) (this->*_action)();
+    // In selection mode a selected unit follows the player's move orders (the battlefield input
+    // decides whether this frame brings one).
+    if (glm::vec3 pointed; selected && CharacterManager::PointedMoveDestination(*this, pointed))
+        checkForClickedPosition(pointed);
     if (lives < 1.0f) Die();
 }
 

@@ -72,7 +72,7 @@ wait 5
 expect-active "Game over panel"
 quit
 SCRIPT
-if run battle 0 --seed 1 --scene Game --script "$work/battle.txt"; then
+if run battle 0 --seed 1 --scene Game --set-pref LAST_PLAYED_ZONE=1 --script "$work/battle.txt"; then
     contains battle "GameModel.LocationInfo.BackgroundIndex = 0"
     contains battle "path = Backgrounds/Background0"
     contains battle "path = EnemyCastles/EnemyCastle0"

@@ -65,7 +65,7 @@ expect-inactive "Character buttons/0/Progress"
 expect "gold text" "^555$"
 quit
 SCRIPT
-if run buy 0 --seed 1 --scene Game --script "$work/buy.txt"; then
+if run buy 0 --seed 1 --scene Game --set-pref LAST_PLAYED_ZONE=1 --script "$work/buy.txt"; then
     lacks buy "Manager: "
     lacks buy "Player roster"
 fi
@@ -86,7 +86,7 @@ fi
     echo 'expect-inactive "gold warning"'
     echo 'quit'
 } >"$work/broke.txt"
-run broke 0 --seed 1 --scene Game --script "$work/broke.txt" || true
+run broke 0 --seed 1 --scene Game --set-pref LAST_PLAYED_ZONE=1 --script "$work/broke.txt" || true
 
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]

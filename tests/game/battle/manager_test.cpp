@@ -138,6 +138,7 @@ TEST_F(ManagerTest, OpenedDirectlyPlaysTheDefaultRecord) {
     EXPECT_EQ(GameModel::LocationInfo->MissionText(), "Default");
     EXPECT_EQ(GameModel::LocationInfo->PlayerAvailableUnitTypes(), 6);
     EXPECT_FALSE(GameModel::LocationInfo->ShowUnitActionsDarkBackground());
+    EXPECT_EQ(GameModel::CurrentLocationIndex, 1) << "not the first mission: no tutorial";
     EXPECT_EQ(GameModel::Gold, 600);
     EXPECT_EQ(UnitsRegistry::UnitsInfo.size(), 30u);
     EXPECT_TRUE(log.Contains("GameModel.LocationInfo.BackgroundIndex = 0"));
@@ -273,6 +274,8 @@ TEST_F(ManagerTest, WinningTheFirstMissionFinishesTheTutorialBeforeTheRoundEnds)
         engine::PlayerPrefs::DeleteKey(GameModel::TUTORIAL_FINISHED);
         GameModel::SetLastPlayedZone(c.zone);
         GameModel::CurrentLocationIndex = c.location;
+        GameModel::LocationInfo = std::make_shared<LocationInfo>(
+            std::to_string(c.zone) + "_" + std::to_string(c.location), 0, 0, 0, 0, "Won", 6, 600, false);
         GameModel::OnRoundOver.Clear();
         GameModel::OnRoundOver.Subscribe(engine::Delegate::Of<&OnRoundOverProbe>());
         gRoundOverCount = 0;

@@ -61,7 +61,7 @@ TEST_F(MapSceneTest, SixthVictoryAnnouncesTheNextZoneOnce) {
     EXPECT_EQ(GameModel::LastPlayedZone(), 1);
     EXPECT_TRUE(Registry::IsZoneUnlockedNotificationShowed(1));
 
-    Press("Notification OK button");
+    Press("OK button");
     EXPECT_FALSE(Shown("Notification window"));
 
     OpenMap();   // the next return from a battle

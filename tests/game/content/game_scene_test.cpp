@@ -24,7 +24,8 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         GameModel::LocationInfo.reset();  // the battle's default record: six units, 600 gold
-        GameModel::CurrentLocationIndex = 0;
+        // Not the first mission: its tutorial hides the unit buttons until its steps are done.
+        GameModel::CurrentLocationIndex = 1;
         Manager::gameOver = Manager::victory = false;
         engine::Resources::Clear();
         RegisterGameScene();

@@ -1,0 +1,189 @@
+#include "game/content/art/castle_art.h"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "game/content/art/material_cache.h"
+
+namespace game::art {
+
+namespace {
+
+constexpr float kGravity = 18.0f;          // world units per second squared: a heavy fall
+constexpr float kCrenelSize = 0.9f;        // world units
+constexpr float kRoofPitch = 1.1f;         // roof height over the tower's width
+constexpr float kFlashIntensity = 4.0f;
+constexpr float kFlashRange = 18.0f;       // world units
+
+constexpr engine::Color kPlayerRoof{0.22f, 0.32f, 0.62f, 1.0f};
+constexpr engine::Color kEnemyRoof{0.62f, 0.16f, 0.1f, 1.0f};
+constexpr engine::Color kDoorWood{0.3f, 0.19f, 0.1f, 1.0f};
+constexpr engine::Color kWindow{0.08f, 0.07f, 0.07f, 1.0f};
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+// A child of the piece sized in world units, although the piece itself is scaled to its
+// block: local values divide by the piece's scale.
+engine::GameObject& Decoration(engine::GameObject& piece, const char* name, engine::MeshKind mesh,
+                               glm::vec3 localPosition, glm::vec3 worldSize,
+                               const std::shared_ptr<engine::Material>& material) {
+    const glm::vec3 scale = piece.transform().localScale;
+    auto safe = [](float s) { return s > 1e-4f ? s : 1.0f; };
+    const glm::vec3 divisor{safe(scale.x), safe(scale.y), safe(scale.z)};
+    engine::GameObject& node = piece.scene().CreateGameObject(name, &piece.transform());
+    node.transform().localPosition = localPosition;
+    node.transform().localScale = worldSize / divisor;
+    node.AddComponent<engine::MeshRenderer>(mesh, material);
+    return node;
+}
+
+void Battlements(engine::GameObject& piece, const std::shared_ptr<engine::Material>& stone) {
+    const glm::vec3 scale = piece.transform().localScale;
+    const float top = 0.5f + 0.5f * kCrenelSize / (scale.y > 1e-4f ? scale.y : 1.0f);
+    for (float x : {-0.38f, 0.38f})
+        for (float z : {-0.38f, 0.38f})
+            Decoration(piece, "Battlement", engine::MeshKind::Box, {x, top, z},
+                       glm::vec3(kCrenelSize), stone);
+}
+
+}  // namespace
+
+void DressCastlePiece(engine::GameObject& piece, engine::Color stone, bool enemy) {
+    const std::string& name = piece.name();
+    const glm::vec3 scale = piece.transform().localScale;
+    auto stoneMaterial = SharedMaterial("Castle stone", Shade(stone, 0.85f));
+    auto roof = SharedMaterial("Castle roof", enemy ? kEnemyRoof : kPlayerRoof);
+    auto dark = SharedMaterial("Castle window", kWindow);
+    // Castle-local +x faces the middle of the field on both sides.
+    const float front = 0.5f + 0.02f / (scale.x > 1e-4f ? scale.x : 1.0f);
+
+    if (StartsWith(name, "Tower")) {
+        const float width = std::max(scale.x, scale.z);
+        const float roofHeight = width * kRoofPitch;
+        const float sy = scale.y > 1e-4f ? scale.y : 1.0f;
+        Decoration(piece, "Roof", engine::MeshKind::Cone, {0.0f, 0.5f + 0.5f * roofHeight / sy, 0.0f},
+                   {width * 1.25f, roofHeight, width * 1.25f}, roof);
+        Decoration(piece, "Window", engine::MeshKind::Box, {front, 0.3f, 0.0f},
+                   {0.05f, 1.4f, 0.8f}, dark);
+    } else if (StartsWith(name, "Keep") || StartsWith(name, "Wall")) {
+        Battlements(piece, stoneMaterial);
+        if (StartsWith(name, "Keep")) {
+            for (float y : {0.1f, 0.3f})
+                Decoration(piece, "Window", engine::MeshKind::Box, {front, y, 0.0f},
+                           {0.05f, 1.2f, 0.7f}, dark);
+        }
+    } else if (name == "Castle gate") {
+        Decoration(piece, "Door", engine::MeshKind::Box, {front, -0.12f, 0.0f},
+                   {0.1f, scale.y * 0.7f, scale.z * 0.5f}, SharedMaterial("Castle door", kDoorWood));
+        Decoration(piece, "Lintel", engine::MeshKind::Box, {0.0f, 0.5f + 0.2f / std::max(scale.y, 1e-4f), 0.0f},
+                   {scale.x * 1.2f, 0.4f, scale.z * 1.1f}, stoneMaterial);
+    } else if (name == "1") {
+        // A banner on the pole.
+        Decoration(piece, "Banner", engine::MeshKind::Box, {0.0f, 0.35f, 0.5f + 0.6f / std::max(scale.z, 1e-4f)},
+                   {0.08f, 0.9f, 1.2f}, roof);
+    } else {
+        Battlements(piece, stoneMaterial);
+    }
+}
+
+void BuildCastleDebrisLook(engine::GameObject& root) {
+    struct Chunk {
+        glm::vec3 position;   // from where the piece stood, world units
+        glm::vec3 size;
+        glm::vec3 velocity;
+        glm::vec3 spin;
+    };
+    constexpr Chunk kChunks[] = {
+        {{-1.0f, 1.5f, -0.8f}, {2.0f, 1.2f, 1.6f}, {-3.0f, 4.0f, -2.0f}, {90.0f, 20.0f, 60.0f}},
+        {{1.2f, 2.5f, 0.8f}, {1.5f, 1.0f, 1.3f}, {3.5f, 5.0f, 2.5f}, {-70.0f, 40.0f, 30.0f}},
+        {{0.2f, 3.5f, -1.6f}, {1.1f, 0.8f, 1.0f}, {0.5f, 6.0f, -3.5f}, {50.0f, -80.0f, 10.0f}},
+        {{0.0f, 0.0f, 0.0f}, {2.6f, 1.6f, 2.4f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+        {{-1.8f, 0.5f, 1.4f}, {0.9f, 0.7f, 0.9f}, {-4.0f, 3.0f, 3.0f}, {120.0f, 0.0f, -90.0f}},
+        {{1.6f, -0.5f, -1.2f}, {1.2f, 0.6f, 0.8f}, {4.0f, 2.0f, -2.5f}, {-40.0f, 70.0f, 100.0f}},
+    };
+    auto stone = SharedMaterial("Debris", {0.47f, 0.44f, 0.41f, 1.0f});
+    auto darkStone = SharedMaterial("Debris", {0.36f, 0.34f, 0.32f, 1.0f});
+    int n = 0;
+    for (const Chunk& chunk : kChunks) {
+        engine::GameObject& piece =
+            root.scene().CreateGameObject("Block" + std::to_string(n), &root.transform());
+        piece.transform().localPosition = chunk.position;
+        piece.transform().localScale = chunk.size;
+        piece.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box, n % 2 ? darkStone : stone);
+        auto& fall = piece.AddComponent<DebrisChunk>();
+        fall.velocity = chunk.velocity;
+        fall.spinDegrees = chunk.spin;
+        fall.restHeight = chunk.size.y * 0.5f;
+        ++n;
+    }
+    engine::GameObject& dust = root.scene().CreateGameObject("Dust", &root.transform());
+    auto& cloud = dust.AddComponent<engine::ParticleSystem>();
+    cloud.loop = false;
+    cloud.duration = 1.5f;
+    cloud.emission.rateOverTime = 30.0f;
+    cloud.startColor = {0.62f, 0.58f, 0.52f, 0.7f};
+    cloud.startLifetime = 2.5f;
+    cloud.startSpeed = 2.5f;
+    cloud.startSize = 3.5f;
+}
+
+void AddExplosionFlash(engine::GameObject& root) {
+    engine::GameObject& flash = root.scene().CreateGameObject("Flash", &root.transform());
+    auto& light = flash.AddComponent<engine::Light>();
+    light.type = engine::LightType::Point;
+    light.color = {1.0f, 0.6f, 0.25f, 1.0f};
+    light.intensity = kFlashIntensity;
+    light.range = kFlashRange;
+    flash.AddComponent<FadingLight>().seconds = 0.5f;
+
+    engine::GameObject& sparks = root.scene().CreateGameObject("Sparks", &root.transform());
+    auto& burst = sparks.AddComponent<engine::ParticleSystem>();
+    burst.loop = false;
+    burst.duration = 0.3f;
+    burst.emission.rateOverTime = 80.0f;
+    burst.startColor = {1.0f, 0.9f, 0.4f, 1.0f};
+    burst.startLifetime = 0.5f;
+    burst.startSpeed = 14.0f;
+    burst.startSize = 0.35f;
+}
+
+void DebrisChunk::Update() {
+    if (_landed) return;
+    const float dt = engine::Time::deltaTime;
+    velocity.y -= kGravity * dt;
+    engine::Transform& self = transform();
+    glm::vec3 position = self.position() + velocity * dt;
+    self.localRotation = self.localRotation * glm::quat(glm::radians(spinDegrees * dt));
+    if (position.y <= restHeight) {
+        position.y = restHeight;
+        _landed = true;
+        // It lies on a face, keeping only its heading.
+        const float yaw = engine::QuatToEuler(self.rotation()).y;
+        self.SetRotation(engine::EulerToQuat({0.0f, yaw, 0.0f}));
+    }
+    self.SetPosition(position);
+}
+
+void FadingLight::Start() {
+    if (auto* light = GetComponent<engine::Light>()) _startIntensity = light->intensity;
+}
+
+void FadingLight::Update() {
+    auto* light = GetComponent<engine::Light>();
+    if (!light) return;
+    _age += engine::Time::deltaTime;
+    const float left = seconds > 0.0f ? 1.0f - _age / seconds : 0.0f;
+    light->intensity = _startIntensity * (left > 0.0f ? left : 0.0f);
+}
+
+}  // namespace game::art

@@ -1,0 +1,57 @@
+// The look of castles and of their fall: towers with roofs, keeps and walls with battlements,
+// gates with a door; a collapsed piece leaves tumbling stone chunks in a cloud of dust, and the
+// blast flashes. Only transforms, renderers, lights and particles: no rule reads them.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/render/color.h"
+
+#include <glm/vec3.hpp>
+
+namespace game::art {
+
+// Adds the decorations of a castle piece under `piece`, which already stands scaled to its
+// block with its stone renderer. The piece's name tells its part: "Tower…" gets a pointed
+// roof, "Keep…" and "Wall…" battlements, "Castle gate" a door, "1" a flag. The children go
+// with the piece when it collapses.
+void DressCastlePiece(engine::GameObject& piece, engine::Color stone, bool enemy);
+
+// The debris a collapsed piece leaves: chunks thrown out from where it stood that fall,
+// tumble and come to rest on the ground, and a dust cloud.
+void BuildCastleDebrisLook(engine::GameObject& root);
+
+// The extra light of a blast: a short orange flash that fades out.
+void AddExplosionFlash(engine::GameObject& root);
+
+// A chunk of a falling piece: flies with its velocity under gravity, spinning, until it lands
+// on the ground (y = 0 under its half height), then lies still.
+class DebrisChunk final : public engine::Component {
+public:
+    glm::vec3 velocity{0.0f};         // world units per second
+    glm::vec3 spinDegrees{0.0f};      // per second, about its own axes
+    float restHeight = 0.5f;          // of its centre above the ground when lying
+    bool landed() const { return _landed; }
+
+protected:
+    void Update() override;
+
+private:
+    bool _landed = false;
+};
+
+// Fades a light's intensity to 0 over `seconds`.
+class FadingLight final : public engine::Component {
+public:
+    float seconds = 0.4f;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    float _startIntensity = 0.0f;
+    float _age = 0.0f;
+};
+
+}  // namespace game::art

@@ -1,0 +1,307 @@
+// The battle camera's pan: the drag zone, following the finger, the glide and its hand-over,
+// the bounds, standing game time, mouse mode, and the near-castle questions.
+#include "game/command/inertia.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/platform/screen.h"
+#include "game/battle/enemy_castle_visuals.h"
+#include "game/battle/game_model.h"
+#include "game/battle/manager.h"
+#include "game/battle/player_castle_visuals.h"
+#include "game/content/game_scene.h"
+#include "support/scene_test.h"
+
+namespace game {
+namespace {
+
+// Bounds at x = -100 and x = 300 on a 1000 x 500 screen; the camera starts in the middle.
+class InertiaTest : public engine::testing::SceneTest {
+protected:
+    static constexpr float kMinX = -100.0f;
+    static constexpr float kMaxX = 300.0f;
+    static constexpr float kMiddle = 100.0f;
+
+    void SetUp() override {
+        SceneTest::SetUp();
+        engine::Screen::width = 1000;
+        engine::Screen::height = 500;
+        engine::Application::isEditor = false;
+        PlayerCastleVisuals::Instance.Reset();
+        EnemyCastleVisuals::Instance.Reset();
+    }
+
+    void TearDown() override {
+        engine::Screen::width = 1280;
+        engine::Screen::height = 720;
+        SceneTest::TearDown();
+    }
+
+    void AddBounds(bool player = true, bool enemy = true) {
+        if (player) {
+            engine::GameObject& castle = engine::GameObject::Create("Player castle");
+            engine::GameObject& bound = engine::GameObject::Create("Camera min x", &castle.transform());
+            bound.transform().SetPosition({kMinX, 0.0f, 0.0f});
+            castle.AddComponent<PlayerCastleVisuals>().CameraMinX = &bound.transform();
+        }
+        if (enemy) {
+            engine::GameObject& castle = engine::GameObject::Create("Enemy castle");
+            engine::GameObject& bound = engine::GameObject::Create("Camera max x", &castle.transform());
+            bound.transform().SetPosition({kMaxX, 0.0f, 0.0f});
+            castle.AddComponent<EnemyCastleVisuals>().CameraMaxX = &bound.transform();
+        }
+    }
+
+    Inertia& MakeCamera(float x, Inertia::InputMode mode = Inertia::InputMode::Touch) {
+        engine::GameObject& camera = engine::GameObject::Create("Main Camera");
+        camera.transform().SetPosition({x, 14.0f, -42.0f});
+        auto& inertia = camera.AddComponent<Inertia>();
+        inertia.refObject = &camera.transform();
+        inertia.inputMode = mode;
+        Step();  // started
+        return inertia;
+    }
+
+    float X(const Inertia& inertia) const { return inertia.transform().position().x; }
+
+    // One frame of finger 0 (the mouse button follows it, as a phone reports it).
+    void Finger(glm::vec2 at, glm::vec2 delta, engine::TouchPhase phase, float dt = kDt) {
+        engine::Input::SetTouches({engine::Touch{0, at, delta, phase}});
+        Step(dt);
+    }
+    // A press at `from`, then `frames` moves of `perFrame` pixels; the finger stays down.
+    glm::vec2 DragFrom(glm::vec2 from, glm::vec2 perFrame, int frames, float dt = kDt) {
+        Finger(from, {0, 0}, engine::TouchPhase::Began, dt);
+        glm::vec2 at = from;
+        for (int i = 0; i < frames; ++i) {
+            at += perFrame;
+            Finger(at, perFrame, engine::TouchPhase::Moved, dt);
+        }
+        return at;
+    }
+    void Lift(glm::vec2 at) {
+        Finger(at, {0, 0}, engine::TouchPhase::Ended);
+        engine::Input::SetTouches({});
+    }
+};
+
+TEST_F(InertiaTest, ADragFollowsTheFingerAtATenthOfAUnitPerPixelTheOtherWay) {
+    AddBounds();
+    Inertia& inertia = MakeCamera(kMiddle);
+    DragFrom({500, 250}, {10, 0}, 5);
+    EXPECT_TRUE(inertia.dragging);
+    EXPECT_NEAR(X(inertia), kMiddle - 5.0f, 1e-3f);
+    EXPECT_EQ(inertia.theTouch.deltaPosition, glm::vec2(10, 0));
+}
+
+TEST_F(InertiaTest, ADragStartsOnlyInsideTheZone) {
+    AddBounds();
+    struct Case { glm::vec2 press; bool drags; };
+    // The left 10 % and the top 15 % are outside; both borders belong to the outside.
+    for (auto [press, drags] : {Case{{500, 250}, true}, Case{{50, 250}, false}, Case{{100, 250}, false},
+                                Case{{101, 250}, true}, Case{{500, 450}, false}, Case{{500, 425}, false},
+                                Case{{500, 424}, true}}) {
+        Inertia& inertia = MakeCamera(kMiddle);
+        DragFrom(press, {0, -1}, 3);  // moves down: stays inside the zone's top border
+        EXPECT_EQ(inertia.dragging, drags) << press.x << "," << press.y;
+        TearDown();
+        SetUp();
+        AddBounds();
+    }
+}
+
+TEST_F(InertiaTest, AFingerMovingOutOfTheZoneEndsTheDragAndGlidesOnWithItsSmoothedSpeed) {
+    AddBounds();
+    Inertia& inertia = MakeCamera(kMiddle);
+    const glm::vec2 at = DragFrom({500, 250}, {-20, 0}, 15);
+    const glm::vec3 smoothed = inertia.avgSpeed;
+    ASSERT_LT(smoothed.x, 0.0f);
+    Finger({50, 250}, {50 - at.x, 0}, engine::TouchPhase::Moved);  // into the left strip
+    EXPECT_FALSE(inertia.dragging);
+    EXPECT_NEAR(inertia.speed.x, smoothed.x * (1.0f - kDt), 1e-4f);  // handed on, then one decay
+    const float x = X(inertia);
+    StepFrames(10);
+    EXPECT_GT(X(inertia), x);  // glides on towards the enemy castle
+}
+
+TEST_F(InertiaTest, ReleasingWithinAHundredOfABoundLeavesAlmostNoGlide) {
+    AddBounds();
+    struct Case { float startX; float minGlide; float maxGlide; };
+    for (auto [startX, minGlide, maxGlide] :
+         {Case{kMiddle, 5.0f, 1e9f}, Case{kMinX + 60.0f, 0.0f, 1.0f}, Case{kMaxX - 60.0f, 0.0f, 1.0f}}) {
+        Inertia& inertia = MakeCamera(startX);
+        const glm::vec2 at = DragFrom({500, 250}, {-5, 0}, 30);
+        Lift(at);
+        const float released = X(inertia);
+        StepSeconds(3.0f);
+        const float glide = X(inertia) - released;
+        EXPECT_GE(glide, minGlide) << "from " << startX;
+        EXPECT_LE(glide, maxGlide) << "from " << startX;
+        TearDown();
+        SetUp();
+        AddBounds();
+    }
+}
+
+TEST_F(InertiaTest, AGlideThatWouldReachOrPassABoundIsDroppedWhole) {
+    AddBounds();
+    struct Case { float startX; float speedX; bool moves; };
+    // A step is speed x -0.1 after this frame's decay.
+    for (auto [startX, speedX, moves] :
+         {Case{kMinX + 0.5f, 10.0f, false}, Case{kMinX + 1.5f, 10.0f, true},
+          Case{kMaxX - 0.5f, -10.0f, false}, Case{kMaxX - 1.5f, -10.0f, true}}) {
+        Inertia& inertia = MakeCamera(startX);
+        inertia.speed = {speedX, 0, 0};
+        Step();
+        const float decayed = speedX * (1.0f - kDt);
+        EXPECT_NEAR(inertia.speed.x, decayed, 1e-4f) << "from " << startX;
+        EXPECT_NEAR(X(inertia), moves ? startX - decayed * 0.1f : startX, 1e-4f) << "from " << startX;
+        TearDown();
+        SetUp();
+        AddBounds();
+    }
+}
+
+TEST_F(InertiaTest, ACameraBeyondABoundPushedFurtherOutIsPutBackOnItAndStopped) {
+    AddBounds();
+    struct Case { float startX; float speedX; float endX; };
+    for (auto [startX, speedX, endX] : {Case{kMinX - 5.0f, 10.0f, kMinX}, Case{kMaxX + 5.0f, -10.0f, kMaxX}}) {
+        Inertia& inertia = MakeCamera(startX);
+        inertia.speed = {speedX, 3.0f, 0};
+        inertia.avgSpeed = {speedX, 3.0f, 0};
+        Step();
+        EXPECT_FLOAT_EQ(X(inertia), endX);
+        EXPECT_EQ(inertia.speed.x, 0.0f);
+        EXPECT_EQ(inertia.avgSpeed, glm::vec3(0.0f));
+        EXPECT_FLOAT_EQ(inertia.transform().position().y, 14.0f);
+        TearDown();
+        SetUp();
+        AddBounds();
+    }
+}
+
+TEST_F(InertiaTest, WhileGameTimeStandsStillADragPansButNothingSmoothsOrSlows) {
+    AddBounds();
+    Inertia& inertia = MakeCamera(kMiddle);
+    inertia.avgSpeed = {-4.0f, 0, 0};
+    engine::Time::timeScale = 0.0f;
+    const glm::vec2 at = DragFrom({500, 250}, {10, 0}, 5);
+    EXPECT_NEAR(X(inertia), kMiddle - 5.0f, 1e-3f);
+    EXPECT_EQ(inertia.avgSpeed, glm::vec3(-4.0f, 0, 0));
+    Lift(at);
+    Step();
+    EXPECT_EQ(inertia.speed.x, -4.0f);  // the glide keeps its speed
+    const float x = X(inertia);
+    StepFrames(10);
+    EXPECT_NEAR(X(inertia), x + 4.0f, 1e-3f);
+    engine::Time::timeScale = 1.0f;
+}
+
+TEST_F(InertiaTest, TheNearCastleQuestions) {
+    AddBounds();
+    struct Case { float x; bool nearPlayer; bool nearEnemy; };
+    for (auto [x, nearPlayer, nearEnemy] :
+         {Case{kMinX - 5.0f, true, false}, Case{kMinX + 9.9f, true, false}, Case{kMinX + 10.0f, false, false},
+          Case{kMiddle, false, false}, Case{kMaxX - 7.0f, false, false}, Case{kMaxX - 6.9f, false, true},
+          Case{kMaxX + 3.0f, false, true}}) {
+        Inertia& inertia = MakeCamera(kMiddle);
+        inertia.transform().SetPosition({x, 14.0f, -42.0f});
+        EXPECT_EQ(inertia.CameraNearPlayerCastle(), nearPlayer) << "x " << x;
+        EXPECT_EQ(inertia.CameraNearEnemyCastle(), nearEnemy) << "x " << x;
+        engine::Destroy(inertia.gameObject());
+        Step();
+    }
+}
+
+TEST_F(InertiaTest, WithoutCastlesTheQuestionsSayNoAndTheCameraStaysPut) {
+    Inertia& inertia = MakeCamera(kMinX);
+    EXPECT_FALSE(inertia.CameraNearPlayerCastle());
+    EXPECT_FALSE(inertia.CameraNearEnemyCastle());
+    EXPECT_EQ(Inertia::Instance.get(), &inertia);
+    DragFrom({500, 250}, {10, 0}, 5);
+    EXPECT_FLOAT_EQ(X(inertia), kMinX);
+    EXPECT_EQ(log.Count("Inertia: camera bound missing, the camera stays put"), 1);
+}
+
+TEST_F(InertiaTest, MouseModeFollowsTheMouseAxisAndStopsAtBoundsWithoutSnapping) {
+    AddBounds();
+    Inertia& inertia = MakeCamera(kMiddle, Inertia::InputMode::Mouse);
+    inertia.lerpSpeed = 2.0f;
+    engine::Input::SetMousePosition({500, 250});
+    engine::Input::SetMouseButton(0, true);
+    Step();
+    ASSERT_TRUE(inertia.dragging);
+    engine::Input::SetMousePosition({520, 250});  // "Mouse X" = 20 px x 0.1 = 2
+    Step();
+    EXPECT_NEAR(X(inertia), kMiddle - 2.0f, 1e-4f);
+    EXPECT_NEAR(inertia.avgSpeed.x, 2.0f * 5.0f * kDt, 1e-4f);
+
+    // Released: the release frame has already ended the drag, so the smoothed speed is not
+    // handed on; the last held frame's speed decays by dt x lerpSpeed instead.
+    engine::Input::SetMouseButton(0, false);
+    Step();
+    EXPECT_FALSE(inertia.dragging);
+    const float decayed = 2.0f * (1.0f - kDt * 2.0f);
+    EXPECT_NEAR(inertia.speed.x, decayed, 1e-4f);
+    EXPECT_NEAR(X(inertia), kMiddle - 2.0f - decayed, 1e-4f);
+
+    // Beyond the lower bound a push further out is stopped; the camera is not put back.
+    inertia.transform().SetPosition({kMinX - 5.0f, 14.0f, -42.0f});
+    inertia.speed = {3.0f, 0, 0};
+    Step();
+    EXPECT_EQ(inertia.speed.x, 0.0f);
+    EXPECT_FLOAT_EQ(X(inertia), kMinX - 5.0f);
+}
+
+TEST_F(InertiaTest, AutoModeUsesTheMouseUntilTheFirstTouchAndInTheEditor) {
+    AddBounds();
+    Inertia& inertia = MakeCamera(kMiddle, Inertia::InputMode::Auto);
+    EXPECT_TRUE(inertia.usingMouse());
+    Finger({500, 250}, {0, 0}, engine::TouchPhase::Began);
+    EXPECT_FALSE(inertia.usingMouse());
+    engine::Application::isEditor = true;
+    EXPECT_TRUE(inertia.usingMouse());
+    engine::Application::isEditor = false;
+}
+
+// The battle as the game loads it: the main camera pans over to the enemy castle and back.
+TEST_F(InertiaTest, TheBattleCameraPansToTheEnemyCastleAndBack) {
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
+    GameModel::LocationInfo.reset();
+    GameModel::CurrentLocationIndex = 0;
+    Manager::gameOver = Manager::victory = false;
+    engine::Resources::Clear();
+    RegisterGameScene();
+    engine::SceneManager::Register("Map", [](engine::Scene&) {});
+    ASSERT_TRUE(engine::SceneManager::LoadNow("Game"));
+    StepSeconds(1.5f);
+    ASSERT_TRUE(Inertia::Instance);
+    Inertia& inertia = *Inertia::Instance;
+    EXPECT_EQ(inertia.gameObject().name(), "Main Camera");
+    EXPECT_FALSE(inertia.CameraNearEnemyCastle());
+
+    // Swipes to the left carry the view towards the enemy castle, swipes to the right back.
+    struct Leg { float perFrameX; bool (Inertia::*arrived)() const; };
+    for (auto [perFrameX, arrived] : {Leg{-30.0f, &Inertia::CameraNearEnemyCastle},
+                                      Leg{30.0f, &Inertia::CameraNearPlayerCastle}}) {
+        int swipes = 0;
+        for (; swipes < 60 && !(inertia.*arrived)(); ++swipes) {
+            const glm::vec2 from{perFrameX < 0 ? 1100.0f : 200.0f, 300.0f};
+            Lift(DragFrom(from, {perFrameX, 0.0f}, 25));
+            StepFrames(5);
+        }
+        EXPECT_TRUE((inertia.*arrived)()) << "after " << swipes << " swipes of " << perFrameX;
+    }
+    EXPECT_FALSE(log.Contains("Inertia"));
+}
+
+}  // namespace
+}  // namespace game
