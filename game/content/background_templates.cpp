@@ -6,6 +6,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/nav/nav_mesh_walkable.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
@@ -44,6 +45,7 @@ void BuildBackground(engine::GameObject& root, int index) {
         Block(root, "Ground", {0.0f, -0.5f, 0.0f}, {kGroundLength, 1.0f, kGroundWidth}, ground);
     field.SetTag(kBattleGroundTag);
     field.AddComponent<engine::NavMeshWalkable>();  // the unit cube, scaled to the field
+    field.AddComponent<engine::BoxCollider>();      // taps and arrows meet the ground
 
     Block(root, "Backdrop", {0.0f, 6.0f, kBackdropDistance}, {kGroundLength + 60.0f, 12.0f, 2.0f},
           backdrop);

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/core/ref.h"
-#include "engine/physics/box_collider.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -23,17 +22,6 @@ using engine::Color;
 constexpr float kBombRangeDegrees = 20.0f;  // kill radius 10 world units; light cone 20 degrees
 constexpr float kBombLightRange = 120.0f;   // reaches the ground from 75 up
 
-// The scenery's ground is made by the battle manager when it starts; it becomes a ray target
-// here, so that presses on the field find it. Runs after the manager's Start (created later).
-class GroundRayTarget final : public engine::Component {
-protected:
-    void Update() override {
-        for (engine::GameObject* ground :
-             engine::GameObject::FindGameObjectsWithTag(CharacterManager::kBattleGroundTag))
-            if (!ground->GetComponent<engine::Collider>()) ground->AddComponent<engine::BoxCollider>();
-        SetEnabled(false);  // once is enough: the ground stays for the whole battle
-    }
-};
 
 ui::Layout Corner(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
     return ui::Layout{anchor, anchor, anchor, offset, size};
@@ -44,7 +32,6 @@ ui::Layout Corner(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
 void BuildBattlefieldInputContent(engine::Scene& scene, engine::GameObject& canvas,
                                   CharacterManager& production) {
     production.BombRange = kBombRangeDegrees;
-    scene.CreateGameObject("Ground ray target").AddComponent<GroundRayTarget>();
 
     // Aiming light: shines straight down on the aimed point; hidden until the bomb is aimed.
     engine::GameObject& bombRange = scene.CreateGameObject(CharacterManager::kBombRangeName);

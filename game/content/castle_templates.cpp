@@ -1,10 +1,12 @@
 #include "game/content/opponent_setup.h"
 #include "game/content/castle_templates.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/battle/castle.h"
@@ -18,6 +20,8 @@
 namespace game {
 
 namespace {
+
+constexpr float kGroundReachMargin = 0.5f;  // world units
 
 engine::Transform& Anchor(engine::GameObject& root, const char* name, float x) {
     engine::GameObject& anchor = root.scene().CreateGameObject(name, &root.transform());
@@ -53,10 +57,13 @@ void BuildCastleTemplate(engine::GameObject& root, const CastleTable& table, Cas
         if (enemy) piece.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
         piece.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box, stone);
         art::DressCastlePiece(piece, stone->color, enemy);
+        piece.AddComponent<engine::BoxCollider>();  // the unit cube, scaled: arrows stick in it
 
         auto& castle = piece.AddComponent<Castle>();
         castle.lives = spec.lives;
-        castle.size = spec.size;
+        // Attackers measure from the ground to the piece's middle: a piece high up a wall
+        // must still be in reach of a unit standing beneath it.
+        castle.size = std::max(spec.size, spec.position.y + kGroundReachMargin);
         castle._victoryOnDestroy = spec.key;
         castle.HasPriority = spec.priority;
         if (spec.fracture) castle.fracture = debris;

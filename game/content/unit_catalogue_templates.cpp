@@ -9,6 +9,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/slider.h"
 #include "game/battle/units_registry.h"
@@ -178,6 +179,12 @@ void BuildUnitTemplate(engine::GameObject& root, const UnitCatalogueEntry& entry
     agent.radius = stats.height * kAgentRadiusShare;
     agent.height = stats.height;
     character.agent = &agent;
+
+    // Arrows stick into units and taps pick them: a capsule around the figure.
+    auto& body = root.AddComponent<engine::CapsuleCollider>();
+    body.radius = agent.radius;
+    body.height = stats.height;
+    body.center = {0.0f, stats.height * 0.5f, 0.0f};
 
     BuildAnimator(root, character, entry.type);
 
