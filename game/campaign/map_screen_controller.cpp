@@ -21,6 +21,7 @@
 #include "game/campaign/map_zone_ui.h"
 #include "game/campaign/notification_window.h"
 #include "game/services/analytics_integration.h"
+#include "game/services/privacy_policy.h"
 #include "kit/localization.h"
 
 namespace game {
@@ -293,7 +294,7 @@ void MapScreenController::ShowLowerInfoBar() {
 }
 
 void MapScreenController::ClosePolicyBanner() {
-    if (_closePolicyBannerGUI) _closePolicyBannerGUI();
+    if (_privacyPolicy) _privacyPolicy->ClosePolicyBannerGUI();
 }
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +24,7 @@ class LocationInfo;
 class LocationObjectivesUIOnMap;
 class LocationObjectivesUIOnMapNew;
 class NotificationWindow;
+class PrivacyPolicy;
 
 class MapScreenController final : public engine::Component {
 public:
@@ -49,8 +49,7 @@ public:
     engine::Ref<NotificationWindow> _notificationWindow;
     engine::Ref<engine::AudioSource> _selectZoneAudio;
     engine::Ref<engine::AudioSource> _zoneUnlockedAudio;
-    // Closes the privacy banner when objectives open; the privacy screen installs it.
-    std::function<void()> _closePolicyBannerGUI;
+    engine::Ref<PrivacyPolicy> _privacyPolicy;   // its banner closes when objectives open
     engine::Ref<engine::Transform> SelectCircle;   // selection marker
     engine::Ref<engine::GameObject> _lowerInfoBar;
 

@@ -32,7 +32,10 @@
 #include "game/campaign/map_screen_controller.h"
 #include "game/campaign/map_screen_progress_text.h"
 #include "game/campaign/notification_window.h"
+#include "game/content/ads_objects.h"
 #include "game/content/map_zone_templates.h"
+#include "game/content/privacy_ui.h"
+#include "game/services/privacy_policy.h"
 
 namespace game {
 namespace {
@@ -215,7 +218,7 @@ void BuildNotification(engine::Scene& scene, MapScreenController& controller) {
     auto& box = ui::CreatePanel(panel.gameObject(), "Notification box", ui::At({0.5f, 0.5f}, {700, 320}), kPanelColor);
     auto& text = ui::CreateRichText(box.gameObject(), "Notification text", "", ui::At({0.5f, 0.62f}, {640, 160}), 48,
                                     engine::TextAnchor::MiddleCenter, kGold);
-    ui::CreateButton(box.gameObject(), "Notification OK button", "OK", ui::At({0.5f, 0.2f}, {200, 72}),
+    ui::CreateButton(box.gameObject(), "OK button", "OK", ui::At({0.5f, 0.2f}, {200, 72}),
                      [target = engine::Ref<NotificationWindow>(window)] {
                          if (target) target->OnButtonOk();
                      });
@@ -278,11 +281,6 @@ void BuildInterface(engine::Scene& scene, MapScreenController& controller) {
 
     // The cross-promotion button lives here; the panels hide it while they are open.
     engine::GameObject& moreApps = ui::CreateObject(canvas, "More apps button", Corner({1, 0}, {140, 140}, {-90, 160}));
-    // The privacy banner; objectives opening closes it.
-    auto& banner = ui::CreateButton(canvas, "Privacy banner", "Privacy", Corner({0, 1}, {160, 50}, {100, -40}));
-    controller._closePolicyBannerGUI = [banner = engine::Ref<engine::GameObject>(banner.gameObject())] {
-        if (banner) banner->SetActive(false);
-    };
 
     BuildFirstPanel(canvas, controller, moreApps);
     BuildMissionPanel(canvas, controller, moreApps);
@@ -317,6 +315,9 @@ void BuildMapScene(engine::Scene& scene) {
     BuildInterface(scene, controller);
     BuildNotification(scene, controller);
     BuildFade(scene, controller);
+    BuildAdsObjects(scene);
+    // Last: the consent looks the advertising objects up among what is built by now.
+    controller._privacyPolicy = &BuildPrivacyObjects(scene);
 }
 
 }  // namespace

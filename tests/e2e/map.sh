@@ -17,11 +17,12 @@ fail() {
 }
 
 # run NAME DATA ARGS...: runs the game on DATA's saved game; output kept in $work/NAME.log.
+# Every run answers the consent dialog of a fresh install beforehand: consent.sh covers it.
 run() {
     local name=$1 data=$2
     shift 2
     local code=0
-    timeout 200 "$exe" --headless --seed 1 --data-dir "$work/$data" "$@" >"$work/$name.log" 2>&1 || code=$?
+    timeout 200 "$exe" --headless --seed 1 --data-dir "$work/$data" --set-pref AGREED_START_POLICY=1 "$@" >"$work/$name.log" 2>&1 || code=$?
     if [[ $code -ne 0 ]]; then
         fail "$name: exit code $code"
         sed 's/^/    /' "$work/$name.log"
@@ -94,7 +95,7 @@ wait 0.3
 expect-active "Notification window"
 expect "Notification text" "高地区      !$"
 expect "Zone name text" "^高地区     $"
-tap "Notification OK button"
+tap "OK button"
 expect-inactive "Notification window"
 expect-active "Location 1_0"
 tap "Previous zone button"

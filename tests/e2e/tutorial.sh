@@ -23,7 +23,7 @@ run() {
     local name=$1 expected=$2
     shift 2
     local code=0
-    "$exe" --headless --data-dir "$work/data-$name" "$@" >"$work/$name.log" 2>&1 || code=$?
+    "$exe" --headless --data-dir "$work/data-$name" --set-pref AGREED_START_POLICY=1 "$@" >"$work/$name.log" 2>&1 || code=$?
     if [[ $code -ne $expected ]]; then
         fail "$name: exit code $code, expected $expected"
         grep -v '^path = ' "$work/$name.log" | tail -20 | sed 's/^/    /'
