@@ -69,7 +69,7 @@ MobileOverlay& BuildMobileOverlay(engine::Transform& canvas, bool initialDeployM
     namespace ui = engine::ui;
     engine::GameObject& root = ui::CreateObject(
         canvas.gameObject(), MobileOverlay::kObjectName,
-        ui::Layout{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, -80}, {160, 140}});
+        ui::Layout{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, -36}, {160, 120}});
     auto& overlay = root.AddComponent<MobileOverlay>();
     overlay.initialDeployMode = initialDeployMode;
     overlay.deployButton = &ui::CreateButton(root, "Deploy mode button", "Deploy",

@@ -241,7 +241,7 @@ void BuildInterface(engine::Scene& scene, Manager& manager, CharacterManager& pr
                          if (target) target->showHideUnits();
                      });
     ui::CreateButton(gamePanel, Manager::kShowHideMinimap, "+",
-                     Corner({1, 1}, {60, 60}, {-40, -200}),
+                     Corner({1, 1}, {60, 60}, {-170, -70}),
                      [target = engine::Ref<Manager>(manager)] {
                          if (target) target->showHideMinimap();
                      });
