@@ -10,6 +10,8 @@
 //   frame_ms          the whole frame (behaviour, routines, crowd, late updates, destroys)
 //   logic_ms          frame minus crowd: everything the game itself does
 // Goal on one core for 1,000 units: logic at most 0.5 ms, the frame at most 3 ms.
+// Like a headless run, the benchmark draws nothing, so figures are not posed; the rows with a
+// second argument of 1 pose them as a drawing front end would (drawn = 1).
 #include <chrono>
 #include <string>
 #include <memory>
@@ -30,6 +32,7 @@
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_walkable.h"
+#include "engine/render/renderer.h"
 #include "game/battle/game_model.h"
 #include "game/battle/manager.h"
 #include "game/content/castle_templates.h"
@@ -66,9 +69,10 @@ struct CrowdClock {
 
 class Fight {
 public:
-    Fight(int unitCount, const engine::NavMeshCrowdSettings& crowd)
+    Fight(int unitCount, const engine::NavMeshCrowdSettings& crowd, bool drawn)
         : _scene(std::make_unique<engine::Scene>("FightBench")) {
         engine::SetLogSink([](std::string_view) {});  // every attack start writes a line
+        engine::Renderer::SetFramesDrawn(drawn);
         engine::Time::Reset();
         engine::Random::InitState(7);
         engine::Scene::SetActive(_scene.get());
@@ -135,6 +139,7 @@ public:
         _scene.reset();
         engine::Resources::Clear();
         engine::SetLogSink({});
+        engine::Renderer::SetFramesDrawn(true);
     }
     Fight(const Fight&) = delete;
     Fight& operator=(const Fight&) = delete;
@@ -160,14 +165,15 @@ double Milliseconds(Clock::duration d) {
 
 void BM_FightFrame(benchmark::State& state) {
     const int units = static_cast<int>(state.range(0));
+    const bool drawn = state.range(1) != 0;
     double defaultCrowdMs = 0.0;
     {
-        Fight reference(units, engine::NavMeshCrowdSettings::DetourDefaults());
+        Fight reference(units, engine::NavMeshCrowdSettings::DetourDefaults(), drawn);
         for (int frame = 0; frame < kMeasuredFrames; ++frame) reference.Frame();
         defaultCrowdMs = Milliseconds(CrowdClock::spent) / kMeasuredFrames;
     }
 
-    Fight fight(units, engine::NavMeshCrowdSettings{});
+    Fight fight(units, engine::NavMeshCrowdSettings{}, drawn);
     const Clock::time_point start = Clock::now();
     for (auto _ : state) fight.Frame();
     const double frames = static_cast<double>(state.iterations());
@@ -187,8 +193,10 @@ void BM_FightFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FightFrame)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(1000)
+    ->ArgNames({"units", "drawn"})
+    ->Args({100, 0})
+    ->Args({300, 0})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);

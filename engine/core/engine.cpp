@@ -6,6 +6,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/net/web_request.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ void Engine::Step(float realDeltaTime) {
     Time::deltaTime = std::min(realDeltaTime, Time::kMaxDeltaTime) * Time::timeScale;
     Time::time += Time::deltaTime;
     ++Time::frameCount;
+    WebRequest::PollAll();   // finished downloads are seen by this frame's callbacks and routines
 
     if (Scene* scene = Scene::Active()) {
         scene->RunFixedSteps(Time::deltaTime);

@@ -2,6 +2,7 @@
 // handles read, so that a handle to a destroyed object reads as absent.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,11 @@ public:
 
     const std::shared_ptr<Lifeline>& lifeline() const { return _lifeline; }
 
+    // How many objects have been deleted so far in this run. While it stays the same, a raw
+    // pointer read from a live handle stays valid: hot per-frame code may keep such pointers
+    // and re-read its handles only when the count moves.
+    static std::uint64_t deletedCount() { return _deletedCount; }
+
 protected:
     std::string _name;
     bool _destroyPending = false;
@@ -37,6 +43,7 @@ protected:
 private:
     friend class Scene;
     std::shared_ptr<Lifeline> _lifeline;
+    static inline std::uint64_t _deletedCount = 0;
 };
 
 }  // namespace engine

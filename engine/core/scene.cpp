@@ -147,6 +147,8 @@ void Scene::OnTagChanged(GameObject& object, const std::string& oldTag) {
 void Scene::OnComponentAdded(Component& component) {
     component._creationIndex = _nextCreationIndex++;
     _components.push_back(&component);
+    if (component._wantsUpdate) _updating.push_back(&component);
+    if (component._wantsLateUpdate) _lateUpdating.push_back(&component);
     if (_inert || _unloading) return;
     WakeComponent(component);
 }
@@ -332,6 +334,8 @@ void Scene::RemoveDead() {
     if (_deadObjects.empty() && _deadComponents.empty()) return;
     auto isDead = [](const Component* c) { return c->_dead || c->gameObject()._dead; };
     std::erase_if(_components, isDead);
+    std::erase_if(_updating, isDead);
+    std::erase_if(_lateUpdating, isDead);
     std::erase_if(_pendingStart, isDead);
     std::erase_if(_pendingWake, isDead);
 
@@ -386,13 +390,17 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-    const size_t count = _components.size();   // components added during Update wait a frame
+    const size_t count = _updating.size();   // components added during Update wait a frame
+    bool dropped = false;
     for (size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
+        Component* component = _updating[i];
         if (component->_dead || !component->_started || !component->_wantsUpdate) continue;
         if (!component->isActiveAndEnabled()) continue;
         GuardedCall("Update", component->gameObject().name(), [&] { component->Update(); });
+        dropped = dropped || !component->_wantsUpdate;
     }
+    // The base Update cleared the flag of those that do not override it; they never come back.
+    if (dropped) std::erase_if(_updating, [](const Component* c) { return !c->_wantsUpdate; });
 }
 
 void Scene::RunScheduled() { _scheduler->RunDue(); }
@@ -402,13 +410,16 @@ void Scene::RunNavigation(float deltaTime) {
 }
 
 void Scene::RunLateUpdates() {
-    const size_t count = _components.size();
+    const size_t count = _lateUpdating.size();
+    bool dropped = false;
     for (size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
+        Component* component = _lateUpdating[i];
         if (component->_dead || !component->_started || !component->_wantsLateUpdate) continue;
         if (!component->isActiveAndEnabled()) continue;
         GuardedCall("LateUpdate", component->gameObject().name(), [&] { component->LateUpdate(); });
+        dropped = dropped || !component->_wantsLateUpdate;
     }
+    if (dropped) std::erase_if(_lateUpdating, [](const Component* c) { return !c->_wantsLateUpdate; });
 }
 
 }  // namespace engine

@@ -125,6 +125,11 @@ private:
     long _nextCreationIndex = 1;
     std::vector<std::unique_ptr<GameObject>> _objects;                 // creation order
     std::vector<Component*> _components;                               // creation order
+    // The components that may still want Update / LateUpdate, in creation order. One whose
+    // class does not override the callback drops out after its first call, so the per-frame
+    // loops touch only the behaviours that run (not every renderer, collider and slider).
+    std::vector<Component*> _updating;
+    std::vector<Component*> _lateUpdating;
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _pendingWake;
     std::unordered_map<std::string, std::vector<GameObject*>> _byName;   // each in creation order

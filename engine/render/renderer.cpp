@@ -10,11 +10,15 @@ SlotList<Renderer>& Registry() {
     static SlotList<Renderer> renderers;
     return renderers;
 }
+bool gFramesDrawn = true;
 }  // namespace
 
 const std::vector<Renderer*>& Renderer::allRenderers() {
     return Registry().items();
 }
+
+bool Renderer::framesDrawn() { return gFramesDrawn; }
+void Renderer::SetFramesDrawn(bool drawn) { gFramesDrawn = drawn; }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     _material = std::move(material);

@@ -16,6 +16,13 @@ public:
     // Enabled renderers on active objects, in no fixed order (the front end batches them).
     static const std::vector<Renderer*>& allRenderers();
 
+    // Whether a front end draws the world after each frame. On unless a run that never draws
+    // (a headless game, the battle simulator, a benchmark) switches it off, so that purely
+    // visual per-frame work (procedural poses) can be skipped. Nothing the game decides may
+    // depend on it.
+    static bool framesDrawn();
+    static void SetFramesDrawn(bool drawn);
+
     const std::shared_ptr<Material>& sharedMaterial() const { return _material; }
     void SetSharedMaterial(std::shared_ptr<Material> material);
     // This renderer's own copy, made on first access (a fresh default one when it had none).

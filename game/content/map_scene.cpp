@@ -34,6 +34,7 @@
 #include "game/campaign/notification_window.h"
 #include "game/content/ads_objects.h"
 #include "game/content/map_zone_templates.h"
+#include "game/content/more_apps_ui.h"
 #include "game/content/privacy_ui.h"
 #include "game/services/privacy_policy.h"
 
@@ -280,7 +281,7 @@ void BuildInterface(engine::Scene& scene, MapScreenController& controller) {
     controller._lowerInfoBar = &bar.gameObject();
 
     // The cross-promotion button lives here; the panels hide it while they are open.
-    engine::GameObject& moreApps = ui::CreateObject(canvas, "More apps button", Corner({1, 0}, {140, 140}, {-90, 160}));
+    engine::GameObject& moreApps = CreateMoreAppsButton(canvas, Corner({1, 0}, {140, 140}, {-90, 160}));
 
     BuildFirstPanel(canvas, controller, moreApps);
     BuildMissionPanel(canvas, controller, moreApps);

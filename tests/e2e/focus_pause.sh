@@ -35,8 +35,8 @@ cat >"$work/away.txt" <<'SCRIPT'
 wait 1.5
 expect-inactive "Start panel"
 expect-inactive "Pause panel"
-# "Show/hide minimap" has a '/' in its name: tap its spot (top right, 1280x720 screen).
-tap 1240 520
+# "Show/hide minimap" has a '/' in its name: tap its spot (top right, beside the pause button, 1280x720 screen).
+tap 1110 650
 wait 0.1
 expect-active "Minimap"
 focus lost

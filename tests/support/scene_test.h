@@ -15,6 +15,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/platform/screen.h"
 #include "engine/prefs/player_prefs.h"
 
 namespace engine::testing {
@@ -29,6 +30,8 @@ protected:
         Random::ClearQueues();
         Input::Reset();
         PlayerPrefs::UseMemory();
+        // Tests stay off the network unless they serve their own answers on loopback.
+        Application::internetReachability = NetworkReachability::NotReachable;
         _scene = std::make_unique<Scene>("Test");
         Scene::SetActive(_scene.get());
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
 #include "game/units/character.h"
 
 namespace game::art {
@@ -51,11 +52,46 @@ float StrikeLean(float t) {
     return distance > 0.25f ? 0.0f : 1.0f - distance / 0.25f;
 }
 
-glm::quat Swing(const UnitMotion::Limb& limb, float degrees) {
-    return limb.rest * glm::angleAxis(glm::radians(degrees), limb.axis);
-}
+// sin(kTurn * (cycle + phase)) for the few distinct phases of one figure's limbs, each worked
+// out once per pose; phase 0 is the wave the caller already has.
+class StrideWaves {
+public:
+    StrideWaves(float cycle, float waveAtPhaseZero) : _cycle(cycle) {
+        _phases[0] = 0.0f;
+        _values[0] = waveAtPhaseZero;
+    }
+    float At(float phase) {
+        for (int i = 0; i < _count; ++i)
+            if (_phases[i] == phase) return _values[i];
+        const float value = std::sin(kTurn * (_cycle + phase));
+        if (_count < kSlots) {
+            _phases[_count] = phase;
+            _values[_count] = value;
+            ++_count;
+        }
+        return value;
+    }
+
+private:
+    static constexpr int kSlots = 4;
+    float _cycle;
+    float _phases[kSlots] = {};
+    float _values[kSlots] = {};
+    int _count = 1;
+};
 
 }  // namespace
+
+const glm::quat& UnitMotion::Swing(CachedSwing& cache, const glm::quat& rest, const glm::vec3& axis,
+                                   float degrees) {
+    if (cache.degrees != degrees || cache.rest != rest || cache.axis != axis) {
+        cache.degrees = degrees;
+        cache.rest = rest;
+        cache.axis = axis;
+        cache.rotation = rest * glm::angleAxis(glm::radians(degrees), axis);
+    }
+    return cache.rotation;
+}
 
 void UnitMotion::AddLimb(engine::Transform& node, LimbRole role, float phase, glm::vec3 axis,
                          float swingDegrees) {
@@ -80,6 +116,7 @@ void UnitMotion::LateUpdate() {
         Rest();
         return;
     }
+    if (!engine::Renderer::framesDrawn()) return;
     const engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
     Pose(animator->CurrentStateName(0), Cycle(info.normalizedTime));
 }
@@ -94,26 +131,59 @@ void UnitMotion::Rest() {
     _posedState.clear();
 }
 
+bool UnitMotion::NodesCurrent() const {
+    if (!_nodesRead || _nodesReadAt != engine::Object::deletedCount()) return false;
+    if (_limbNodes.size() != limbs.size() || _bobbingNodes.size() != bobbing.size()) return false;
+    if (!(_torsoNode.handle == torso)) return false;
+    for (size_t i = 0; i < limbs.size(); ++i)
+        if (!(_limbNodes[i].handle == limbs[i].node)) return false;
+    for (size_t i = 0; i < bobbing.size(); ++i)
+        if (!(_bobbingNodes[i].handle == bobbing[i].node)) return false;
+    return true;
+}
+
+void UnitMotion::ReadNodes() {
+    auto read = [](const engine::Ref<engine::Transform>& handle) {
+        return NodeCache{handle, handle.get()};
+    };
+    _limbNodes.clear();
+    for (const Limb& limb : limbs) _limbNodes.push_back(read(limb.node));
+    _bobbingNodes.clear();
+    for (const Bobbing& part : bobbing) _bobbingNodes.push_back(read(part.node));
+    _torsoNode = read(torso);
+    _nodesReadAt = engine::Object::deletedCount();
+    _nodesRead = true;
+}
+
 void UnitMotion::Pose(const std::string& state, float cycle) {
     const bool running = state == Character::RUNNING;
-    const bool attacking = state == Character::ATTACKING;
-    const bool idle = state == Character::IDLE;
+    const bool attacking = !running && state == Character::ATTACKING;
+    const bool idle = !running && !attacking && state == Character::IDLE;
     if (!running && !attacking && !idle) {
         Rest();
         return;
     }
-    _posedState = state;
+    if (_posedState != state) _posedState = state;
+    if (!NodesCurrent()) ReadNodes();
 
+    // The same wave drives the bob, the breath and every stride of phase 0.
+    const float wave = running || idle ? std::sin(kTurn * cycle) : 0.0f;
     float bob = 0.0f;
-    if (running) bob = bobHeight * std::abs(std::sin(kTurn * cycle));
-    if (idle) bob = bobHeight * kIdleBobShare * (0.5f + 0.5f * std::sin(kTurn * cycle));
-    for (const Bobbing& part : bobbing)
-        if (part.node) part.node->localPosition = part.rest + glm::vec3(0.0f, bob, 0.0f);
+    if (running) bob = bobHeight * std::abs(wave);
+    if (idle) bob = bobHeight * kIdleBobShare * (0.5f + 0.5f * wave);
+    for (size_t i = 0; i < bobbing.size(); ++i)
+        if (engine::Transform* node = _bobbingNodes[i].node)
+            node->localPosition = bobbing[i].rest + glm::vec3(0.0f, bob, 0.0f);
 
-    const float breath = std::sin(kTurn * cycle);
-    for (const Limb& limb : limbs) {
-        if (!limb.node) continue;
-        const float stride = std::sin(kTurn * (cycle + limb.phase)) * limb.swingDegrees * strideScale;
+    const float breath = wave;
+    StrideWaves waves(cycle, wave);
+    if (_limbSwings.size() != limbs.size()) _limbSwings.resize(limbs.size());
+    for (size_t i = 0; i < limbs.size(); ++i) {
+        const Limb& limb = limbs[i];
+        engine::Transform* node = _limbNodes[i].node;
+        if (!node) continue;
+        // Only a running figure strides; the other states hold or breathe.
+        const float stride = running ? waves.At(limb.phase) * limb.swingDegrees * strideScale : 0.0f;
         float degrees = 0.0f;
         switch (limb.role) {
             case LimbRole::Leg:
@@ -132,13 +202,12 @@ void UnitMotion::Pose(const std::string& state, float cycle) {
                 degrees = running ? stride : (idle ? 0.3f * limb.swingDegrees * breath : 0.0f);
                 break;
         }
-        limb.node->localRotation = Swing(limb, degrees);
+        node->localRotation = Swing(_limbSwings[i], limb.rest, limb.axis, degrees);
     }
 
-    if (torso) {
+    if (engine::Transform* node = _torsoNode.node) {
         const float lean = attacking ? kStrikeLeanDegrees * StrikeLean(cycle) : 0.0f;
-        torso->localRotation =
-            _torsoRest * glm::angleAxis(glm::radians(lean), glm::vec3(1.0f, 0.0f, 0.0f));
+        node->localRotation = Swing(_torsoSwing, _torsoRest, glm::vec3(1.0f, 0.0f, 0.0f), lean);
     }
 }
 

@@ -5,6 +5,8 @@
 // game never read them.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -59,14 +61,45 @@ public:
 
 protected:
     void Start() override;
-    void LateUpdate() override;   // after the animator's Update has advanced its time
+    // After the animator's Update has advanced its time. Poses only while frames are drawn
+    // (engine::Renderer::framesDrawn): a run that never draws keeps the figure as it was.
+    void LateUpdate() override;
 
 private:
+    // A swing already worked out: reused while a limb keeps its angle (a leg while striking,
+    // the guard arm, everything while paused), so only moving limbs cost trigonometry.
+    struct CachedSwing {
+        float degrees = std::numeric_limits<float>::quiet_NaN();   // equals nothing: computes
+        glm::quat rest{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 axis{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    // A posed node as a raw pointer, read from its handle while engine::Object::deletedCount()
+    // stays the same. Reading a handle is a memory load of its own per node, which dominated
+    // posing a large battle; the pointers are read again when anything was deleted or a handle
+    // was replaced.
+    struct NodeCache {
+        engine::Ref<engine::Transform> handle;
+        engine::Transform* node = nullptr;
+    };
+
     void Pose(const std::string& state, float cycle);
     void Rest();
+    bool NodesCurrent() const;
+    void ReadNodes();
+    static const glm::quat& Swing(CachedSwing& cache, const glm::quat& rest, const glm::vec3& axis,
+                                  float degrees);
 
     std::string _posedState;
     glm::quat _torsoRest{1.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<CachedSwing> _limbSwings;   // one per entry of `limbs`
+    CachedSwing _torsoSwing;
+    std::vector<NodeCache> _limbNodes;      // one per entry of `limbs`
+    std::vector<NodeCache> _bobbingNodes;   // one per entry of `bobbing`
+    NodeCache _torsoNode;
+    std::uint64_t _nodesReadAt = 0;         // engine::Object::deletedCount() when read
+    bool _nodesRead = false;
     bool _missingReported = false;
 };
 
