@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/render/render_settings.h"
 
 namespace engine {
 namespace {
@@ -70,6 +71,9 @@ bool SceneManager::LoadNow(const std::string& name) {
     }
     st.loadPending = false;
     UnloadActive();
+    // Every scene starts from the default light, fog and sky: one that sets none of its own
+    // must not show the last battle's fog.
+    RenderSettings::Reset();
     st.active = std::make_unique<Scene>(name);
     Scene::SetActive(st.active.get());
     ++st.loadCount;

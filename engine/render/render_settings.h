@@ -1,5 +1,6 @@
 // The scene-wide look: ambient light, fog and skybox. Static, like the rest of the engine's
-// global settings: it outlives scenes, so each scene's set-up writes what it wants.
+// global settings, but put back to the defaults whenever SceneManager builds a scene: a scene
+// starts with no fog and no skybox unless something in it sets them.
 #pragma once
 
 #include <memory>
@@ -29,7 +30,7 @@ struct RenderSettings {
     // background colour instead.
     static inline std::shared_ptr<Material> skybox;
 
-    static void Reset();  // the values at app start
+    static void Reset();  // the values at app start (and at every scene load)
 };
 
 }  // namespace engine

@@ -9,8 +9,8 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_settings.h"
 #include "game/content/art/material_cache.h"
+#include "game/content/art/scenery_ambience.h"
 #include "game/content/art/scenery_art.h"
 #include "game/content/gold_templates.h"
 #include "game/units/gold_field.h"
@@ -68,30 +68,11 @@ void BuildBackground(engine::GameObject& root, int index) {
 
     art::BuildSceneryProps(root, index);
 
-    auto& look = root.AddComponent<BackgroundTheme>();
-    look.skyColor = theme.sky;
-    look.fogColor = theme.fog;
-    look.fogDensity = theme.fogDensity;
-    look.ambientLight = theme.backdrop * 0.8f;
-    look.ambientLight.a = 1.0f;
+    // The zone's light, fog and sky, applied when the scenery starts, and its slow movers.
+    art::BuildSceneryAmbience(root, index);
 }
 
 }  // namespace
-
-void BackgroundTheme::Awake() {
-    engine::RenderSettings::fog = true;
-    engine::RenderSettings::fogColor = fogColor;
-    engine::RenderSettings::fogMode = engine::FogMode::ExponentialSquared;
-    engine::RenderSettings::fogDensity = fogDensity;
-    engine::RenderSettings::ambientLight = ambientLight;
-    _sky = art::SharedMaterial("Sky", skyColor, "Skybox");
-    engine::RenderSettings::skybox = _sky;
-}
-
-// The sky belongs to this battlefield: the next scene starts without it.
-void BackgroundTheme::OnDestroy() {
-    if (engine::RenderSettings::skybox == _sky) engine::RenderSettings::skybox.reset();
-}
 
 void RegisterBackgroundTemplates() {
     for (int i = 0; i < kBackgroundTemplateCount; ++i) {

@@ -27,6 +27,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
+#include "game/ambience/ambient_light_settings.h"
 #include "game/campaign/location_objectives_ui_on_map.h"
 #include "game/campaign/location_objectives_ui_on_map_new.h"
 #include "game/campaign/map_screen_controller.h"
@@ -297,6 +298,11 @@ void BuildMapScene(engine::Scene& scene) {
     camera.clearFlags = engine::CameraClearFlags::SolidColor;
     camera.backgroundColor = {0.08f, 0.10f, 0.12f, 1.0f};
     cameraObject.AddComponent<engine::AudioListener>();
+    // The map is flat and clear: no fog, the plain dark background behind the zone panels.
+    auto& look = scene.CreateGameObject("Scene look").AddComponent<AmbientLightSettings>();
+    look.backgroundColor = camera.backgroundColor;
+    look.ambientLight = Color::white;
+    look.useFog = false;
     scene.CreateGameObject("EventSystem").AddComponent<engine::EventSystem>();
 
     auto& controller = scene.CreateGameObject("Map screen controller").AddComponent<MapScreenController>();

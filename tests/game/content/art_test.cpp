@@ -257,17 +257,6 @@ TEST_F(ArtTest, ZonesHaveTheirOwnLooks) {
         EXPECT_EQ(art::SceneryThemeFor(c.index).zone, c.zone) << c.index;
 }
 
-TEST_F(ArtTest, TheBattlefieldsSkyGoesWithIt) {
-    RegisterBackgroundTemplates();
-    engine::RenderSettings::skybox.reset();
-    engine::GameObject& scenery = engine::Instantiate(engine::Resources::Load("Backgrounds/Background40"));
-    ASSERT_TRUE(engine::RenderSettings::skybox);
-    EXPECT_EQ(engine::RenderSettings::skybox->shader, "Skybox");
-    engine::Destroy(scenery);
-    Step();
-    EXPECT_FALSE(engine::RenderSettings::skybox);
-}
-
 TEST_F(ArtTest, ANuggetShrinksAsItIsMined) {
     RegisterGoldTemplates();
     engine::GameObject& nugget = engine::Instantiate(engine::Resources::Load(kGoldNuggetPath));

@@ -1,0 +1,7 @@
+#include "game/ambience/scene_visuals.h"
+
+namespace game {
+
+void SceneVisuals::Start() { Instance = this; }
+
+}  // namespace game
