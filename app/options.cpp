@@ -53,7 +53,8 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
 
 bool TakesValue(const std::string& name) {
     return name == "--dt" || name == "--set-pref" || name == "--scene" || name == "--seconds" ||
-           name == "--seed" || name == "--data-dir" || name == "--size" || name == "--script";
+           name == "--seed" || name == "--data-dir" || name == "--size" || name == "--script" ||
+           name == "--replay";
 }
 
 bool IsFlag(const std::string& name) {
@@ -101,6 +102,9 @@ std::string Apply(Options& o, const std::string& name, const std::string& value)
     } else if (name == "--script") {
         if (value.empty()) return "--script needs a file";
         o.scriptPath = value;
+    } else if (name == "--replay") {
+        if (value.empty()) return "--replay needs a file";
+        o.replayPath = value;
     }
     return "";
 }
@@ -172,6 +176,7 @@ std::string UsageText(bool windowBuilt) {
         "  --data-dir DIR      folder of the saved preferences (DIR/prefs.sqlite)\n"
         "  --size WxH          screen size in pixels (default 1280x720)\n"
         "  --script FILE       run an input script (see docs/automation.md)\n"
+        "  --replay FILE       play back a recorded battle and print its final state digest\n"
         "  --fullscreen        open the window full screen\n"
         "  --screenshot-at S FILE  save a PNG screenshot after S seconds (window)\n"
         "  --stats             print frames per second and draw calls once a second (window)\n"

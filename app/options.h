@@ -19,6 +19,7 @@ struct Options {
     std::string dataDir;                             // empty: the platform's data folder
     std::optional<std::pair<int, int>> size;         // screen width and height, pixels
     std::string scriptPath;
+    std::string replayPath;   // play back a recorded battle (app/replay.h) instead of a scene
     bool fullscreen = false;
     // Window only: one screenshot after this many seconds of real time, saved to the path.
     std::optional<double> screenshotAtSeconds;
