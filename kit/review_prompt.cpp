@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -117,8 +118,9 @@ void ReviewPrompt::CountLaunch() {
     if (s.launchCounted) return;
     s.launchCounted = true;
     const int launches = engine::PlayerPrefs::GetInt(LAUNCHES_KEY, 0);
-    // A damaged count starts over rather than never reaching the threshold.
-    engine::PlayerPrefs::SetInt(LAUNCHES_KEY, launches < 0 ? 1 : launches + 1);
+    // A damaged count starts over rather than never reaching the threshold; a full one stays.
+    const int next = launches < 0 ? 1 : launches == std::numeric_limits<int>::max() ? launches : launches + 1;
+    engine::PlayerPrefs::SetInt(LAUNCHES_KEY, next);
     if (!engine::PlayerPrefs::HasKey(FIRST_LAUNCH_KEY)) StoreSeconds(FIRST_LAUNCH_KEY, NowSeconds());
 }
 

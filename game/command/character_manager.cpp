@@ -335,15 +335,6 @@ engine::Routine CharacterManager::GoldWarning() {
     goldWarning->SetActive(true);
     co_await engine::WaitForSeconds{kGoldWarningSeconds};  // game time: stands still while paused
     if (goldWarning) goldWarning->SetActive(false);
-
-    bombRange = engine::GameObject::Find(kBombRangeName);
-    if (!bombRange) engine::Log(std::string("Battlefield input: scene object missing: ") + kBombRangeName);
-    if (bombRange) bombRange->SetActive(false);
-    isPlacingBomb = false;
-    _moveCacheFrame = -1;
-    // The drag rectangle is optional: without it box selection still works, unseen.
-    selectionBox = engine::GameObject::Find(kSelectionBoxName);
-    if (selectionBox) selectionBox->SetActive(false);
 }
 
 engine::Routine CharacterManager::AddedGoldText() {

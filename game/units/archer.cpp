@@ -17,6 +17,7 @@ void archer::Start() {
     SetShootParticles(false);
     animator = GetComponent<engine::Animator>();
     _actionMain = animator ? &archer::ActionAnimator : &archer::ActionLegacyAnimation;
+    _startedWithCharacter = GetComponent<Character>() != nullptr;
 }
 
 void archer::Update() {
@@ -108,7 +109,9 @@ void archer::StartActionLegacyNotShooting() {
 void archer::LateUpdate() {
     Character* unit = GetComponent<Character>();
     if (!unit) {
-        if (!_loggedNoCharacter) engine::Log("archer: no Character on " + gameObject().name());
+        // A unit that gave up its behaviour (nothing left to attack) simply stops shooting.
+        if (!_loggedNoCharacter && !_startedWithCharacter)
+            engine::Log("archer: no Character on " + gameObject().name());
         _loggedNoCharacter = true;
         return;
     }

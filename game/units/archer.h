@@ -79,6 +79,7 @@ private:
     Action _actionMain = nullptr;
     Action _actionLegacy = nullptr;
     bool _loggedNoCharacter = false;
+    bool _startedWithCharacter = false;   // its behaviour may be removed later, on purpose
     bool _loggedNoArrowBody = false;
 };
 

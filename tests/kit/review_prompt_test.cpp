@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
@@ -83,6 +85,12 @@ TEST_F(ReviewPromptTest, CountsOneLaunchPerRun) {
     NewRun(minutes{1});
     Ask();
     EXPECT_EQ(engine::PlayerPrefs::GetInt(ReviewPrompt::LAUNCHES_KEY), 2);
+}
+
+TEST_F(ReviewPromptTest, AFullLaunchCountStaysFull) {
+    engine::PlayerPrefs::SetInt(ReviewPrompt::LAUNCHES_KEY, std::numeric_limits<int>::max());
+    Ask();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(ReviewPrompt::LAUNCHES_KEY), std::numeric_limits<int>::max());
 }
 
 TEST_F(ReviewPromptTest, DialogShowsTheGivenTextsAndRateOpensTheStoreForGood) {

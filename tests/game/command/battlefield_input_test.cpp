@@ -64,6 +64,7 @@ protected:
                             .gameObject();
         scene().CreateGameObject("EventSystem").AddComponent<engine::EventSystem>();
         scene().CreateGameObject(CharacterManager::kTargetName);
+        scene().CreateGameObject(CharacterManager::kGoldWarningName);
         scene().CreateGameObject(CharacterManager::kBombRangeName).AddComponent<engine::Light>().type =
             engine::LightType::Spot;
 
@@ -221,6 +222,20 @@ TEST_F(BattlefieldInputTest, AimingMovesTheLightAndAPressOnTheInterfaceCancels) 
     manager->placeBomb();  // a new aim starts at once
     TapWorld({0.0f, 0.0f, 0.0f});
     EXPECT_FLOAT_EQ(enemy.lives, 0.0f);
+}
+
+// The gold warning's end once dropped the aim and looked the hidden light up again.
+TEST_F(BattlefieldInputTest, AnAimSurvivesTheEndOfAGoldWarning) {
+    manager->placeBomb();
+    engine::Input::SetMousePosition(ScreenOf({20.0f, 0.0f, -8.0f}));
+    Step();
+    GameModel::Gold = 0;
+    manager->selectUnit(0);  // unaffordable: the warning shows for its time
+    StepSeconds(CharacterManager::kGoldWarningSeconds + 0.2f);
+    EXPECT_TRUE(manager->isPlacingBomb);
+    ASSERT_TRUE(manager->bombRange);
+    EXPECT_TRUE(manager->bombRange->activeSelf());
+    EXPECT_FALSE(log.Contains("Battlefield input: scene object missing"));
 }
 
 TEST_F(BattlefieldInputTest, SelectionModeSwitchesTheOverlayAndClearsMarks) {
