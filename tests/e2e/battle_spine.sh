@@ -6,40 +6,9 @@
 set -euo pipefail
 
 exe=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.bash"
 
-pass() { passes=$((passes + 1)); }
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# run NAME EXPECTED_CODE ARGS...: runs the game, keeps its output in $work/NAME.log.
-run() {
-    local name=$1 expected=$2
-    shift 2
-    local code=0
-    "$exe" --headless --data-dir "$work/data-$name" "$@" >"$work/$name.log" 2>&1 || code=$?
-    if [[ $code -ne $expected ]]; then
-        fail "$name: exit code $code, expected $expected"
-        sed 's/^/    /' "$work/$name.log"
-        return 1
-    fi
-    pass
-}
-
-# contains NAME TEXT: the run's output has a line holding TEXT.
-contains() {
-    if grep -qF -- "$2" "$work/$1.log"; then
-        pass
-    else
-        fail "$1: no line with \"$2\""
-        sed 's/^/    /' "$work/$1.log"
-    fi
-}
+run() { run_game "$@"; }
 
 # The default battle: start panel, fade, HUD, unit panel toggle, surrender.
 cat >"$work/battle.txt" <<'SCRIPT'
@@ -94,5 +63,4 @@ for seed in 1 2 3 4 5 6; do
     fi
 done
 
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]]
+finish

@@ -6,34 +6,13 @@
 set -euo pipefail
 
 exe=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.bash"
 
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# run NAME ARGS...: runs the game on the shared saved game; output kept in $work/NAME.log.
+# run NAME ARGS...: runs the game on the one saved game all runs share.
 run() {
     local name=$1
     shift
-    local code=0
-    timeout 200 "$exe" --headless --seed 1 --data-dir "$work/data" "$@" >"$work/$name.log" 2>&1 || code=$?
-    if [[ $code -ne 0 ]]; then
-        fail "$name: exit code $code"
-        sed 's/^/    /' "$work/$name.log"
-        return 1
-    fi
-}
-
-contains() {
-    grep -qF -- "$2" "$work/$1.log" || { fail "$1: no line with \"$2\""; sed 's/^/    /' "$work/$1.log"; }
-}
-
-lacks() {
-    if grep -qF -- "$2" "$work/$1.log"; then fail "$1: unexpected line with \"$2\""; fi
+    run_game "$name" 0 --data-dir "$work/data" "$@"
 }
 
 # Fresh install: the dialog comes 0.2 s after the map starts; accepting needs the tick.

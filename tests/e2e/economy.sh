@@ -6,40 +6,9 @@
 set -euo pipefail
 
 exe=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.bash"
 
-pass() { passes=$((passes + 1)); }
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# run NAME EXPECTED_CODE ARGS...: runs the game, keeps its output in $work/NAME.log.
-run() {
-    local name=$1 expected=$2
-    shift 2
-    local code=0
-    "$exe" --headless --data-dir "$work/data-$name" "$@" >"$work/$name.log" 2>&1 || code=$?
-    if [[ $code -ne $expected ]]; then
-        fail "$name: exit code $code, expected $expected"
-        sed 's/^/    /' "$work/$name.log"
-        return 1
-    fi
-    pass
-}
-
-# lacks NAME TEXT: no line of the run's output holds TEXT.
-lacks() {
-    if grep -qF -- "$2" "$work/$1.log"; then
-        fail "$1: unexpected line with \"$2\""
-        sed 's/^/    /' "$work/$1.log"
-    else
-        pass
-    fi
-}
+run() { run_game "$@"; }
 
 # The default battle (600 gold, six units). The gold miner costs 45 and takes 6 seconds.
 cat >"$work/buy.txt" <<'SCRIPT'
@@ -88,5 +57,4 @@ fi
 } >"$work/broke.txt"
 run broke 0 --seed 1 --scene Game --set-pref LAST_PLAYED_ZONE=1 --script "$work/broke.txt" || true
 
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]]
+finish

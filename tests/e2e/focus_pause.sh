@@ -6,30 +6,9 @@
 set -euo pipefail
 
 exe=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.bash"
 
-pass() { passes=$((passes + 1)); }
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# run NAME EXPECTED_CODE ARGS...: runs the game, keeps its output in $work/NAME.log.
-run() {
-    local name=$1 expected=$2
-    shift 2
-    local code=0
-    "$exe" --headless --data-dir "$work/data-$name" "$@" >"$work/$name.log" 2>&1 || code=$?
-    if [[ $code -ne $expected ]]; then
-        fail "$name: exit code $code, expected $expected"
-        sed 's/^/    /' "$work/$name.log"
-        return 1
-    fi
-    pass
-}
+run() { run_game "$@"; }
 
 cat >"$work/away.txt" <<'SCRIPT'
 wait 1.5
@@ -86,5 +65,4 @@ if run bad 2 --seed 1 --scene Game --script "$work/bad.txt"; then
     grep -qF "bad.txt:1: focus needs lost or gained" "$work/bad.log" && pass || fail "bad: no error line"
 fi
 
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]]
+finish

@@ -7,31 +7,14 @@
 set -euo pipefail
 
 exe=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.bash"
 
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# run NAME DATA ARGS...: runs the game on DATA's saved game; output kept in $work/NAME.log.
+# run NAME DATA ARGS...: runs the game on the saved game in $work/DATA.
 # Every run answers the consent dialog of a fresh install beforehand: consent.sh covers it.
 run() {
     local name=$1 data=$2
     shift 2
-    local code=0
-    timeout 200 "$exe" --headless --seed 1 --data-dir "$work/$data" --set-pref AGREED_START_POLICY=1 "$@" >"$work/$name.log" 2>&1 || code=$?
-    if [[ $code -ne 0 ]]; then
-        fail "$name: exit code $code"
-        sed 's/^/    /' "$work/$name.log"
-        return 1
-    fi
-}
-
-contains() {
-    grep -qF -- "$2" "$work/$1.log" || { fail "$1: no line with \"$2\""; sed 's/^/    /' "$work/$1.log"; }
+    run_game "$name" 0 --data-dir "$work/$data" --set-pref AGREED_START_POLICY=1 "$@"
 }
 
 # Fresh install: pick the first location, start it, give the battle up and go back.

@@ -5,44 +5,15 @@
 set -euo pipefail
 
 exe=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.bash"
 
-pass() { passes=$((passes + 1)); }
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# run NAME EXPECTED_CODE ARGS...: runs the game, keeps its output in $work/NAME.log.
+# run NAME EXPECTED_CODE ARGS...: a run on the Smoke scene unless it names its own.
 run() {
     local name=$1 expected=$2
     shift 2
-    local code=0
-    # The Smoke scene unless the run names its own.
     local scene=(--scene Smoke)
     for arg in "$@"; do [[ $arg == --scene* ]] && scene=(); done
-    # A hang is a failure of its own, not a stalled test run.
-    timeout 120 "$exe" --headless --seed 1 --data-dir "$work/data-$name" "${scene[@]}" "$@" >"$work/$name.log" 2>&1 \
-        || code=$?
-    if [[ $code -ne $expected ]]; then
-        fail "$name: exit code $code, expected $expected"
-        sed 's/^/    /' "$work/$name.log"
-        return 1
-    fi
-    pass
-}
-
-# contains NAME TEXT: the run's output has a line holding TEXT.
-contains() {
-    if grep -qF -- "$2" "$work/$1.log"; then
-        pass
-    else
-        fail "$1: no line with \"$2\""
-        sed 's/^/    /' "$work/$1.log"
-    fi
+    run_game "$name" "$expected" "${scene[@]}" "$@"
 }
 
 # Two taps on the button count to 2.
@@ -137,5 +108,4 @@ else
     fail "no prefs.sqlite in the data folder"
 fi
 
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]]
+finish

@@ -7,35 +7,15 @@
 set -euo pipefail
 
 exe=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.bash"
 
-pass() { passes=$((passes + 1)); }
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# run NAME EXPECTED_CODE ARGS...: runs the game, keeps its output in $work/NAME.log.
+# run NAME EXPECTED_CODE ARGS...: a run whose consent dialog was answered beforehand.
 run() {
     local name=$1 expected=$2
     shift 2
-    local code=0
-    "$exe" --headless --data-dir "$work/data-$name" --set-pref AGREED_START_POLICY=1 "$@" >"$work/$name.log" 2>&1 || code=$?
-    if [[ $code -ne $expected ]]; then
-        fail "$name: exit code $code, expected $expected"
-        grep -v '^path = ' "$work/$name.log" | tail -20 | sed 's/^/    /'
-        return 1
-    fi
-    pass
+    run_game "$name" "$expected" --set-pref AGREED_START_POLICY=1 "$@"
 }
-
-# has NAME TEXT: some line of the run's output holds TEXT.
-has() {
-    if grep -qF -- "$2" "$work/$1.log"; then pass; else fail "$1: no line with \"$2\""; fi
-}
+has() { contains "$@"; }
 
 cat >"$work/tutorial.txt" <<'SCRIPT'
 # The first mission, started from the map as a player does.
@@ -119,5 +99,4 @@ if run bomb 0 --seed 1 --scene Game --set-pref LAST_PLAYED_ZONE=1 --script "$wor
     has bomb "path = Game/Explosion"
 fi
 
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]]
+finish

@@ -8,30 +8,11 @@
 set -euo pipefail
 
 exe=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.bash"
 
-pass() { passes=$((passes + 1)); }
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# run NAME DATA SEED SCRIPT: plays the script over the data folder; the output goes to NAME.log.
+# run NAME DATA SEED SCRIPT: plays the script over the saved game in $work/DATA.
 # The consent dialog of a fresh install is answered beforehand: its own test covers it.
-run() {
-    local name=$1 data=$2 seed=$3 script=$4 code=0
-    "$exe" --headless --seed "$seed" --data-dir "$work/$data" --set-pref AGREED_START_POLICY=1 \
-        --script "$script" >"$work/$name.log" 2>&1 || code=$?
-    if [[ $code -ne 0 ]]; then
-        fail "$name: exit code $code"
-        grep -v '^path = \|^agent = \|^IsEnemy\|^enemyMatName' "$work/$name.log" | tail -20 | sed 's/^/    /'
-        return 1
-    fi
-    pass
-}
+run() { run_game "$1" 0 --seed "$3" --data-dir "$work/$2" --set-pref AGREED_START_POLICY=1 --script "$4"; }
 
 # The opening both runs share: the map, the first location, its start button.
 opening='wait 0.5
@@ -112,5 +93,4 @@ for seed in 3 11; do
 done
 run idle idle 5 "$work/idle.txt" || true
 
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]]
+finish

@@ -1,0 +1,62 @@
+# Shared by the end-to-end scripts (tests/e2e/*.sh): a scratch folder removed on exit, pass and
+# fail counts, runs of the game with each run's output kept, and checks on that output.
+# Source it with the executable's path in $exe.
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+passes=0
+
+pass() { passes=$((passes + 1)); }
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# show NAME: the end of the run's output, indented, without the per-unit chatter.
+show() {
+    grep -v '^path = \|^agent = \|^IsEnemy\|^enemyMatName' "$work/$1.log" | tail -n 40 | sed 's/^/    /' || true
+}
+
+# run_game NAME EXPECTED_CODE ARGS...: runs the game headless with seed 1 on the saved game in
+# $work/data-NAME (ARGS may name other values: a later option wins), with a time limit so
+# that a hang fails on its own; the output goes to $work/NAME.log.
+run_game() {
+    local name=$1 expected=$2
+    shift 2
+    local code=0
+    timeout 280 "$exe" --headless --seed 1 --data-dir "$work/data-$name" "$@" >"$work/$name.log" 2>&1 \
+        || code=$?
+    if [[ $code -ne $expected ]]; then
+        fail "$name: exit code $code, expected $expected"
+        show "$name"
+        return 1
+    fi
+    pass
+}
+
+# contains NAME TEXT: the run's output has a line holding TEXT.
+contains() {
+    if grep -qF -- "$2" "$work/$1.log"; then
+        pass
+    else
+        fail "$1: no line with \"$2\""
+        show "$1"
+    fi
+}
+
+# lacks NAME TEXT: no line of the run's output holds TEXT.
+lacks() {
+    if grep -qF -- "$2" "$work/$1.log"; then
+        fail "$1: a line with \"$2\""
+        show "$1"
+    else
+        pass
+    fi
+}
+
+# finish: the counts, and the script's exit status.
+finish() {
+    echo "$passes passed, $failures failed"
+    [[ $failures -eq 0 ]]
+}
