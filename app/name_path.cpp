@@ -8,15 +8,18 @@ namespace app {
 std::optional<NamePath> ParseNamePath(std::string_view text) {
     NamePath path;
     path.text = std::string(text);
-    std::size_t start = 0;
-    while (true) {
-        std::size_t slash = text.find('/', start);
-        std::string_view name = text.substr(
-            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (name.empty()) return std::nullopt;
-        path.names.emplace_back(name);
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
+    std::string name;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '/') {
+            if (name.empty()) return std::nullopt;
+            path.names.push_back(std::move(name));
+            name.clear();
+        } else if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '/') {
+            name += '/';  // "\/" is a slash inside a name: "Show\/hide units"
+            ++i;
+        } else {
+            name += text[i];
+        }
     }
     return path;
 }

@@ -1,6 +1,7 @@
 // Finding a scene object by a path of names, for automation: "Canvas/Count button" is an object
 // named "Count button" with an ancestor named "Canvas" (any number of levels up). Each name is
-// an ancestor of the one after it; the last is the object's own name.
+// an ancestor of the one after it; the last is the object's own name. A name that holds a
+// slash writes it as "\/": "Show\/hide units".
 #pragma once
 
 #include <optional>

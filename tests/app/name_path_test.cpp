@@ -33,6 +33,17 @@ TEST_F(NamePathTest, AncestorsInOrderNeedNotBeDirectParents) {
     }
 }
 
+TEST_F(NamePathTest, AnEscapedSlashBelongsToTheName) {
+    auto& panel = engine::GameObject::Create("Game panel");
+    auto& toggle = engine::GameObject::Create("Show/hide units", &panel.transform());
+    EXPECT_EQ(Find("Show\\/hide units"), &toggle);
+    EXPECT_EQ(Find("Game panel/Show\\/hide units"), &toggle);
+    EXPECT_EQ(Find("Show/hide units"), nullptr) << "unescaped, it is a path of two names";
+    const auto path = ParseNamePath("a\\//b");
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->names, (std::vector<std::string>{"a/", "b"}));
+}
+
 TEST_F(NamePathTest, FirstMatchInCreationOrderAndActiveOnlySkipsInactive) {
     auto& first = engine::GameObject::Create("Root");
     auto& hidden = engine::GameObject::Create("Item", &first.transform());

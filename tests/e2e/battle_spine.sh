@@ -26,11 +26,10 @@ expect-active "Mission"
 expect "Mission text" "^摧毁敌人的城堡         $"
 tap "Close mission button"
 expect-inactive "Mission"
-# "Show/hide units" has a '/' in its name, which name paths read as a separator: tap its spot
-# (bottom left, above the unit panel, at the default 1280x720 screen).
-tap 70 200
+# A slash inside a name is written "\/".
+tap "Show\/hide units"
 expect-inactive "Character panel"
-tap 70 200
+tap "Show\/hide units"
 expect-active "Character panel"
 tap "Surrender button"
 wait 0.1

@@ -14,8 +14,7 @@ cat >"$work/away.txt" <<'SCRIPT'
 wait 1.5
 expect-inactive "Start panel"
 expect-inactive "Pause panel"
-# "Show/hide minimap" has a '/' in its name: tap its spot (top right, beside the pause button, 1280x720 screen).
-tap 1110 650
+tap "Show\/hide minimap"
 wait 0.1
 expect-active "Minimap"
 focus lost
