@@ -104,6 +104,25 @@ quit
 SCRIPT
 run again six --script "$work/again.txt" || true
 
+# Zone 4, open once zone 3 holds six stars: its button starts an endless battle with the
+# record "4_0", whose scenery and castles are drawn at random.
+cat >"$work/endless.txt" <<'SCRIPT'
+wait 0.3
+expect "Zone name text" "^Infinityland$"
+expect-inactive "Zone locked panel"
+tap "Infinity button"
+wait-until-active "Start panel" 3
+wait 0.5
+quit
+SCRIPT
+endless=(--set-pref LAST_PLAYED_ZONE=4)
+for i in 0 1 2 3 4 5; do endless+=(--set-pref "3_${i}COMPLETE=1"); done
+if run endless endless "${endless[@]}" --script "$work/endless.txt"; then
+    contains endless "MapScreenController StartInfinityMission"
+    contains endless "GameModel.LocationInfo.BackgroundIndex = 42"  # the record's, as logged
+    contains endless "path = EnemyCastles/EnemyCastle"
+fi
+
 if [[ $failures -ne 0 ]]; then
     echo "map: $failures failure(s)"
     exit 1
