@@ -17,6 +17,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/platform/screen.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/renderer.h"
 #include "game/battle/state_digest.h"
 #include "game/content/content.h"
 
@@ -144,6 +145,7 @@ int RunFrames(const Options& options, const std::string& firstScene,
             engine::Log("The window front end is not built: running headless");
         }
     }
+    engine::Renderer::SetFramesDrawn(false);   // headless: nothing is drawn, so nothing is posed
     const float dt = static_cast<float>(options.dt);
     while (true)
         if (auto code = frame(dt)) return *code;

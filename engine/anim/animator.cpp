@@ -31,6 +31,7 @@ void Animator::ReportOnce(const std::string& key, const std::string& line) const
 
 int Animator::AddLayer(std::string name) {
     _layers.push_back(Layer{std::move(name), {}, -1, 0.0f});
+    _resolvedStale = true;
     return layerCount() - 1;
 }
 
@@ -53,6 +54,7 @@ void Animator::AddState(std::string name, float lengthSeconds, bool loop, int la
     state.speed = std::isfinite(stateSpeed) ? stateSpeed : 1.0f;
     state.loop = loop;
     target.states.push_back(std::move(state));
+    _resolvedStale = true;
     if (target.current < 0) {
         target.current = 0;
         target.timeSeconds = 0.0f;
@@ -76,6 +78,7 @@ void Animator::AddParameter(std::string name, AnimatorControllerParameterType ty
             return;
         }
     _parameters.push_back(Parameter{std::move(name), type, 0.0f, false});
+    _resolvedStale = true;
 }
 
 const Animator::Parameter* Animator::FindParameter(std::string_view name, AnimatorControllerParameterType type,
@@ -128,7 +131,34 @@ void Animator::ResetTrigger(std::string_view name) {
     if (Parameter* p = FindParameter(name, AnimatorControllerParameterType::Trigger, "ResetTrigger")) p->flag = false;
 }
 
-void Animator::AddTransition(AnimatorTransition transition) { _transitions.push_back(std::move(transition)); }
+void Animator::AddTransition(AnimatorTransition transition) {
+    _transitions.push_back(std::move(transition));
+    _resolvedStale = true;
+}
+
+void Animator::ResolveTransitions() {
+    _resolved.clear();
+    _resolved.reserve(_transitions.size());
+    for (const AnimatorTransition& rule : _transitions) {
+        ResolvedTransition resolved;
+        if (rule.layer >= 0 && rule.layer < layerCount()) {
+            const Layer& layer = _layers[rule.layer];
+            if (!rule.from.empty()) {
+                const int from = FindState(layer, rule.from);
+                resolved.from = from >= 0 ? from : kNoState;
+            }
+            const int to = FindState(layer, rule.to);
+            resolved.to = to >= 0 ? to : kNoState;
+        }
+        if (!rule.parameter.empty()) {
+            resolved.parameter = kUnknownParameter;
+            for (size_t i = 0; i < _parameters.size(); ++i)
+                if (_parameters[i].name == rule.parameter) resolved.parameter = static_cast<int>(i);
+        }
+        _resolved.push_back(resolved);
+    }
+    _resolvedStale = false;
+}
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
     int layerIndex = -1;
@@ -146,7 +176,11 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
                        " of " + gameObject().name());
         return;
     }
-    Layer& target = _layers[layerIndex];
+    PlayIndex(layerIndex, stateIndex, normalizedTime);
+}
+
+void Animator::PlayIndex(int layer, int stateIndex, float normalizedTime) {
+    Layer& target = _layers[layer];
     const State& state = target.states[stateIndex];
     if (std::isfinite(normalizedTime))
         target.timeSeconds = normalizedTime * state.length;
@@ -191,25 +225,28 @@ void Animator::Update() {
     for (Layer& layer : _layers)
         if (layer.current >= 0) layer.timeSeconds += step * layer.states[layer.current].speed;
 
-    for (const AnimatorTransition& rule : _transitions) {
+    // Rules compare resolved indexes: state names are unique on a layer and parameter names
+    // unique on the animator, and neither is ever removed.
+    if (_resolvedStale) ResolveTransitions();
+    for (size_t i = 0; i < _transitions.size(); ++i) {
+        const AnimatorTransition& rule = _transitions[i];
+        const ResolvedTransition resolved = _resolved[i];
         if (rule.layer < 0 || rule.layer >= layerCount()) continue;
         Layer& layer = _layers[rule.layer];
         if (layer.current < 0) continue;
         const State& current = layer.states[layer.current];
-        if (current.name == rule.to) continue;
-        if (!rule.from.empty() && current.name != rule.from) continue;
+        if (layer.current == resolved.to) continue;
+        if (resolved.from != kAnyState && layer.current != resolved.from) continue;
         if (rule.exitTime >= 0.0f && layer.timeSeconds / current.length < rule.exitTime) continue;
         Parameter* consumed = nullptr;
-        if (!rule.parameter.empty()) {
-            Parameter* p = nullptr;
-            for (Parameter& candidate : _parameters)
-                if (candidate.name == rule.parameter) p = &candidate;
-            if (!p) {
+        if (resolved.parameter != kNoParameter) {
+            if (resolved.parameter == kUnknownParameter) {
                 ReportOnce("param:" + rule.parameter,
                            "Animator: transition on unknown parameter " + rule.parameter + " on " +
                                gameObject().name());
                 continue;
             }
+            Parameter* p = &_parameters[static_cast<size_t>(resolved.parameter)];
             const bool on = (p->type == AnimatorControllerParameterType::Bool ||
                              p->type == AnimatorControllerParameterType::Trigger)
                                 ? p->flag
@@ -217,8 +254,12 @@ void Animator::Update() {
             if (on != rule.value) continue;
             if (p->type == AnimatorControllerParameterType::Trigger) consumed = p;
         }
-        Play(rule.to, rule.layer, 0.0f);
-        if (consumed && CurrentStateName(rule.layer) == rule.to) consumed->flag = false;
+        if (resolved.to == kNoState) {
+            Play(rule.to, rule.layer, 0.0f);   // reports the unknown state once
+            continue;
+        }
+        PlayIndex(rule.layer, resolved.to, 0.0f);
+        if (consumed) consumed->flag = false;
     }
 }
 

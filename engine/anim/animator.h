@@ -127,12 +127,27 @@ private:
     Parameter* FindParameter(std::string_view name, AnimatorControllerParameterType type, const char* operation);
     const Parameter* FindParameter(std::string_view name, AnimatorControllerParameterType type,
                                    const char* operation) const;
+    // A transition with its names resolved to indexes, so the per-frame check compares ints.
+    struct ResolvedTransition {
+        int from = kAnyState;    // state index on the rule's layer; kAnyState or kNoState
+        int to = kNoState;       // kNoState: Play by name reports the unknown state
+        int parameter = kNoParameter;
+    };
+    static constexpr int kAnyState = -1;
+    static constexpr int kNoState = -2;
+    static constexpr int kNoParameter = -1;
+    static constexpr int kUnknownParameter = -2;
+
     int FindState(const Layer& layer, std::string_view name) const;
+    void ResolveTransitions();
+    void PlayIndex(int layer, int state, float normalizedTime);
     void ReportOnce(const std::string& key, const std::string& line) const;
 
     std::vector<Layer> _layers;
     std::vector<Parameter> _parameters;
     std::vector<AnimatorTransition> _transitions;
+    std::vector<ResolvedTransition> _resolved;   // parallel to _transitions
+    bool _resolvedStale = true;                  // states, parameters or rules were added
     mutable std::set<std::string> _reported;   // bad names already logged
 };
 

@@ -49,16 +49,19 @@ void GameObject::SetTag(std::string tag) {
     if (_scene) _scene->OnTagChanged(*this, old);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* node = _transform; node; node = node->parent())
-        if (!node->gameObject()._activeSelf) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() const {
+    bool active = true;
+    for (const Transform* node = _transform; node && active; node = node->parent())
+        active = node->gameObject()._activeSelf;
+    _activeInHierarchy = active;
+    _activeCacheEpoch = sHierarchyEpoch;
 }
 
 void GameObject::SetActive(bool active) {
     if (active == _activeSelf) return;
     const bool wasActive = activeInHierarchy();
     _activeSelf = active;
+    HierarchyChanged();
     _scene->OnActivationChanged(*this, wasActive);
 }
 

@@ -34,7 +34,12 @@ public:
     Scene& scene() const { return *_scene; }
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    // Cached: the frame loops ask it for every component, every frame.
+    bool activeInHierarchy() const {
+        if (_activeCacheEpoch != sHierarchyEpoch) RefreshActiveInHierarchy();
+        return _activeInHierarchy;
+    }
+
     void SetActive(bool active);   // runs OnEnable / OnDisable on the affected components
 
     template <class T, class... Args>
@@ -80,8 +85,12 @@ public:
 
 private:
     friend class Scene;
+    friend class Transform;
     GameObject() = default;
+    // Any change of activation or parenting anywhere makes every cached answer stale.
+    static void HierarchyChanged() { ++sHierarchyEpoch; }
     void Attach(std::unique_ptr<Component> component);
+    void RefreshActiveInHierarchy() const;
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto* t : GetComponents<T>()) out.push_back(t);
@@ -95,6 +104,9 @@ private:
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;   // the Transform is the first
     long _creationIndex = 0;
+    static inline unsigned long sHierarchyEpoch = 1;
+    mutable unsigned long _activeCacheEpoch = 0;   // 0: never computed
+    mutable bool _activeInHierarchy = true;
 };
 
 template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }

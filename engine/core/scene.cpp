@@ -294,6 +294,7 @@ void Scene::DestroyNow(GameObject& object) {
     if (Transform* parent = object.transform().parent()) {
         std::erase(parent->_children, &object.transform());
         object.transform()._parent = nullptr;
+        GameObject::HierarchyChanged();
     }
     for (GameObject* node : subtree) {
         node->_dead = true;

@@ -30,6 +30,10 @@ constexpr float kDefaultMargin = 0.04f;    // Bullet's convex margin, shrunk for
 constexpr float kMinMass = 1e-4f;          // kilograms
 constexpr float kPoseTolerance = 1e-5f;    // world units; smaller moves do not re-sync
 constexpr float kRotationTolerance = 1e-7f;
+// Marching units move a few centimetres per step. The broadphase keeps each volume's bounds
+// stretched ahead of its motion by this many half extents, so a walking unit is re-sorted
+// into the tree (and checked against its neighbours) every few steps instead of every step.
+constexpr float kBoundsPrediction = 2.0f;
 
 btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -63,6 +67,7 @@ struct Part {
 // with the colliders on its object as the children of one compound shape.
 struct Entry {
     GameObject* object = nullptr;
+    Transform* transform = nullptr;              // the object's, read every step
     Rigidbody* body = nullptr;
     std::vector<Part> parts;
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
@@ -74,6 +79,9 @@ struct Entry {
     bool dynamic = false;
     bool anyTrigger = false;
     bool allTrigger = false;
+    // A solid volume that physics does not move: Bullet leaves its bounds alone and this
+    // world refreshes them only when the volume moved or changed (see RefreshBounds).
+    bool resting = false;
     size_t index = 0;                            // place in Impl::entries
 };
 
@@ -93,7 +101,12 @@ struct TriggerContact {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    explicit Impl(Scene& owner) : scene(owner) {}
+    explicit Impl(Scene& owner) : scene(owner) {
+        // Most colliders are unit volumes moved by navigation or castle pieces that never
+        // move; only bodies and triggers get their bounds refreshed by Bullet every step.
+        world.setForceUpdateAllAabbs(false);
+        broadphase.setVelocityPrediction(kBoundsPrediction);
+    }
     ~Impl() {
         for (auto& entry : entries) RemoveFromWorld(*entry);
         entries.clear();
@@ -208,6 +221,7 @@ struct PhysicsWorld::Impl {
             entry.allTrigger = entry.allTrigger && part.trigger;
         }
         entry.dynamic = entry.body && !entry.body->_isKinematic;
+        entry.resting = false;
 
         if (entry.parts.empty()) {
             entry.shape = std::make_unique<btSphereShape>(kMinExtent);   // a body that touches nothing
@@ -267,11 +281,20 @@ struct PhysicsWorld::Impl {
             int flags = object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
             if (entry.allTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             object->setCollisionFlags(flags);
-            object->setActivationState(DISABLE_DEACTIVATION);
+            // Solid static volumes rest (Bullet skips their bounds); triggers stay awake so
+            // that they meet resting volumes too.
+            entry.resting = !entry.anyTrigger && !entry.parts.empty();
+            object->setActivationState(entry.resting ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
             object->setUserPointer(&entry);
             world.addCollisionObject(object.get(), group, mask);
             entry.bullet = std::move(object);
+            RefreshBounds(entry);
         }
+    }
+
+    // The bounds Bullet would give the volume in its own per-step pass (contact margin included).
+    void RefreshBounds(Entry& entry) {
+        if (entry.bullet && entry.bullet->getBroadphaseHandle()) world.updateSingleAabb(entry.bullet.get());
     }
 
     float MassOf(Rigidbody& body) {
@@ -287,6 +310,7 @@ struct PhysicsWorld::Impl {
     Entry& NewEntry(GameObject& object) {
         auto entry = std::make_unique<Entry>();
         entry->object = &object;
+        entry->transform = &object.transform();
         entry->index = entries.size();
         entries.push_back(std::move(entry));
         return *entries.back();
@@ -319,7 +343,7 @@ struct PhysicsWorld::Impl {
                 reshape = true;
             }
         }
-        Transform& transform = entry.object->transform();
+        Transform& transform = *entry.transform;
         const glm::vec3 position = transform.position();
         const glm::quat rotation = transform.rotation();
         const bool moved = !SamePose(position, rotation, entry.position, entry.rotation);
@@ -331,6 +355,7 @@ struct PhysicsWorld::Impl {
             if (entry.bullet) {
                 entry.bullet->setWorldTransform(PoseOf(entry));
                 entry.bullet->setInterpolationWorldTransform(PoseOf(entry));
+                if (entry.resting && !reshape) RefreshBounds(entry);
             }
         }
         if (reshape) Rebuild(entry);   // a simulated body keeps the pose it has in Bullet
