@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -10,6 +11,90 @@ namespace app {
 namespace {
 
 constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;  // far above any hand-written script
+
+// The standard library's regular expressions are built by recursion and copy a counted
+// repetition's operand once per count, so a short pattern can overflow the stack, exhaust
+// memory or overflow the count itself. Script checks need nothing near these bounds.
+constexpr std::size_t kMaxPatternBytes = 1000;
+constexpr std::size_t kMaxPatternGroupDepth = 50;
+constexpr double kMaxPatternItems = 10000.0;  // items once every counted repetition is copied out
+constexpr std::size_t kMaxBackReferenceDigits = 3;
+
+// Whether a pattern stays within the bounds above. Reads the ECMAScript forms loosely: anything
+// it does not know counts as one item, and the compiler still rejects what is malformed.
+bool PatternFitsBounds(std::string_view pattern) {
+    if (pattern.size() > kMaxPatternBytes) return false;
+    // A backslash and digits is a back-reference whose number the compiler reads like a count.
+    auto longEscapedNumber = [&](std::size_t backslash) {
+        std::size_t end = backslash + 1;
+        while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9') ++end;
+        return end - backslash - 1 > kMaxBackReferenceDigits;
+    };
+    std::vector<double> items{0.0};  // per open group, the items so far
+    double last = 0.0;                // the items of the most recent atom
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '(') {
+            items.push_back(0.0);
+            if (items.size() > kMaxPatternGroupDepth + 1) return false;
+            last = 0.0;
+            continue;
+        }
+        if (c == ')' && items.size() > 1) {
+            last = items.back() + 1.0;
+            items.pop_back();
+        } else if (c == '{') {
+            // {m}, {m,} or {m,n}: the operand is copied out max(m, n) times, or m + 1 for {m,}.
+            std::size_t j = i + 1;
+            double low = 0.0, high = -1.0, *bound = &low;
+            bool digits = false;
+            for (; j < pattern.size(); ++j) {
+                const char d = pattern[j];
+                if (d >= '0' && d <= '9') {
+                    *bound = *bound * 10.0 + (d - '0');
+                    if (*bound > kMaxPatternItems) return false;   // even where the form is broken
+                    digits = true;
+                } else if (d == ',' && bound == &low && digits) {
+                    high = 0.0;
+                    bound = &high;
+                    digits = false;
+                } else {
+                    break;
+                }
+            }
+            if (j < pattern.size() && pattern[j] == '}' && (digits || bound == &high)) {
+                const double copies = bound == &high && !digits ? low + 1.0 : std::max(low, high);
+                items.back() += last * (copies - 1.0);
+                last *= copies;
+                i = j;
+                if (items.back() > kMaxPatternItems) return false;
+                continue;
+            }
+            last = 1.0;
+        } else if (c == '[') {
+            // A class is one item: skip to its closing bracket ("[]a]" and "[^]a]" hold a ']').
+            std::size_t j = i + 1;
+            if (j < pattern.size() && pattern[j] == '^') ++j;
+            if (j < pattern.size() && pattern[j] == ']') ++j;
+            for (; j < pattern.size() && pattern[j] != ']'; ++j) {
+                if (pattern[j] != '\\') continue;
+                if (longEscapedNumber(j)) return false;
+                ++j;
+            }
+            i = std::min(j, pattern.size());
+            last = 1.0;
+        } else {
+            if (c == '\\') {
+                if (longEscapedNumber(i)) return false;
+                ++i;
+            }
+            last = 1.0;
+        }
+        items.back() += last;
+        if (items.back() > kMaxPatternItems) return false;
+    }
+    return true;
+}
 
 struct Token {
     std::string text;
@@ -205,6 +290,12 @@ private:
                    "expect \"Counter text\" \"Taps: 2\"";
         if (auto error = Path(_args[0].text); !error.empty()) return error;
         _step.pattern = _args[1].text;
+        if (!PatternFitsBounds(_step.pattern))
+            return "\"" + _step.pattern + "\" is too large a regular expression (at most " +
+                   std::to_string(kMaxPatternBytes) + " characters, " + std::to_string(kMaxPatternGroupDepth) +
+                   " nested groups, " + std::to_string(static_cast<int>(kMaxPatternItems)) +
+                   " items with its repetitions written out, back-references of " +
+                   std::to_string(kMaxBackReferenceDigits) + " digits)";
         try {
             _step.regex = std::make_shared<const std::regex>(_step.pattern, std::regex::ECMAScript);
         } catch (const std::regex_error& e) {

@@ -204,8 +204,16 @@ Outcome SqlitePrefsStore::Open(std::string& reason) {
         return Outcome::Unusable;
     }
 
+    // The full check, not the quick one: the quick check does not compare the key index with
+    // the rows, and a store damaged only there would open, then miss or hit the wrong row on
+    // a write. The store is small, so the full check costs little. An index can be rebuilt
+    // from the rows, which loses nothing; any other damage moves the file aside.
     std::string check;
-    if (!QueryText("PRAGMA quick_check", check, rc)) return Fail(Classify(rc), reason, "check", rc);
+    if (!QueryText("PRAGMA integrity_check", check, rc)) return Fail(Classify(rc), reason, "check", rc);
+    if (check != "ok" && Exec("REINDEX", rc) && QueryText("PRAGMA integrity_check", check, rc) &&
+        check == "ok") {
+        Log("PlayerPrefs: rebuilt the damaged key index of " + _path);
+    }
     if (check != "ok") {
         reason = "check: " + check;
         CloseDb();

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +31,18 @@ CastleLayout FallbackLayout() {
     return layout;
 }
 
+// A JSON number as a float: refused when the float cannot hold it (1e39 would become infinity,
+// 1e-50 zero), and with `positive` when the float it gives is not above 0.
+bool AsFloat(const json& number, float& out, bool positive) {
+    const double n = number.get<double>();
+    if (!std::isfinite(n) || std::fabs(n) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    const auto f = static_cast<float>(n);
+    if (positive && !(f > 0.0f)) return false;
+    out = f;
+    return true;
+}
+
 // Reads fields of one JSON object, logging one line per missing or bad field.
 class Reader {
 public:
@@ -37,11 +51,7 @@ public:
     void Float(const char* field, float& value, bool positive = false) {
         const json* v = Find(field);
         if (!v) return;
-        if (v->is_number() && std::isfinite(v->get<double>()) &&
-            (!positive || v->get<double>() > 0.0)) {
-            value = v->get<float>();
-            return;
-        }
+        if (v->is_number() && AsFloat(*v, value, positive)) return;
         engine::Log(_where + "." + field +
                     (positive ? " must be a number above 0" : " must be a number"));
     }
@@ -67,10 +77,8 @@ public:
         glm::vec3 out{0.0f};
         for (int i = 0; i < 3; ++i) {
             const json& c = v[static_cast<std::size_t>(i)];
-            if (!c.is_number()) return false;
-            const double n = c.get<double>();
-            if (!std::isfinite(n) || (positive ? n <= 0.0 : (n < 0.0 || n > 1.0))) return false;
-            out[i] = static_cast<float>(n);
+            if (!c.is_number() || !AsFloat(c, out[i], positive)) return false;
+            if (!positive && (out[i] < 0.0f || out[i] > 1.0f)) return false;
         }
         value = out;
         return true;
@@ -202,10 +210,12 @@ CastleTable CastleTable::Parse(std::string_view jsonText, std::string_view sourc
         engine::Log(where + ": not a valid JSON object, every castle uses the fallback layout");
         return table;
     }
-    if (auto x = root.find("playerX"); x != root.end() && x->is_number())
-        table.playerX = x->get<float>();
-    if (auto x = root.find("enemyX"); x != root.end() && x->is_number())
-        table.enemyX = x->get<float>();
+    for (auto [field, target] : {std::pair{"playerX", &table.playerX}, std::pair{"enemyX", &table.enemyX}}) {
+        auto x = root.find(field);
+        if (x == root.end()) continue;
+        if (!x->is_number() || !AsFloat(*x, *target, false))
+            engine::Log(where + ": " + field + " must be a number, using " + std::to_string(*target));
+    }
 
     if (auto layouts = root.find("layouts"); layouts != root.end() && layouts->is_object()) {
         for (const auto& [name, item] : layouts->items())

@@ -51,10 +51,13 @@ public:
         if (!v) return;
         if (v->is_number()) {
             const double n = v->get<double>();
-            if (std::isfinite(n) && n <= std::numeric_limits<float>::max() &&
-                (strictlyAbove ? n > minimum : n >= minimum)) {
-                value = static_cast<float>(n);
-                return;
+            // The bound holds for the float the table keeps: 1e-50 is above 0, its float is not.
+            if (std::isfinite(n) && std::fabs(n) <= std::numeric_limits<float>::max()) {
+                const auto f = static_cast<float>(n);
+                if (strictlyAbove ? f > minimum : f >= minimum) {
+                    value = f;
+                    return;
+                }
             }
         }
         Bad(field, std::string("a number ") + (strictlyAbove ? "above " : "of at least ") + Number(minimum),

@@ -112,6 +112,10 @@ ServiceSettings ServiceSettings::FromText(const std::string& jsonText, const std
         engine::Log("ServiceSettings: " + source + " is not valid JSON near byte " + std::to_string(e.byte) +
                     ", built-in defaults used");
         return settings;
+    } catch (const json::exception&) {
+        // A number too large for a double (1e999) is reported this way, with the text quoted.
+        engine::Log("ServiceSettings: " + source + " holds a number out of range, built-in defaults used");
+        return settings;
     }
     if (!root.is_object()) {
         engine::Log("ServiceSettings: " + source + " is not a JSON object, built-in defaults used");

@@ -151,6 +151,38 @@ TEST(ScriptTest, RejectsBadLinesWithTheirLineNumber) {
     }
 }
 
+// The standard library compiles patterns by recursion and copies counted repetitions out, so
+// patterns past these bounds overflowed a count, the stack or memory before the script ran.
+TEST(ScriptTest, PatternsTooLargeToCompileSafelyAreRefusedAndOrdinaryOnesKept) {
+    struct Case {
+        std::string pattern;
+        bool accepted;
+    };
+    for (const auto& c : {
+             Case{"[hj-z]{55555555555555555555555}", false},
+             Case{"a{99999999999999999999,5,}", false},   // a broken count is still read
+             Case{"(a)\\22222222222222222222222", false},
+             Case{"[\\22222222222222222222222]", false},
+             Case{"((a{100}){100}){100}", false},
+             Case{std::string(51, '(') + "a" + std::string(51, ')'), false},
+             Case{std::string(1001, 'a'), false},
+             Case{"^Gold: \\d{1,6}$", true},
+             Case{"(ab|cd){3,}x{2}", true},
+             Case{"(a)(b)\\2\\1", true},
+             Case{"[{}\\]]{0,9}", true},
+             Case{std::string(50, '(') + "a" + std::string(50, ')'), true},
+             Case{std::string(1000, 'a'), true},
+         }) {
+        ParsedScript parsed = ParseScript("expect Score \"" + c.pattern + "\"\n", "s.txt");
+        if (c.accepted) {
+            EXPECT_EQ(parsed.error, "") << c.pattern;
+        } else {
+            EXPECT_NE(parsed.error.find("s.txt:1: "), std::string::npos) << c.pattern;
+            EXPECT_NE(parsed.error.find("too large a regular expression"), std::string::npos) << parsed.error;
+        }
+    }
+}
+
 TEST(ScriptTest, MissingFileIsAnError) {
     ParsedScript parsed = LoadScript("/nonexistent/dir/script.txt");
     EXPECT_NE(parsed.error.find("cannot read the script file"), std::string::npos);

@@ -213,6 +213,34 @@ TEST_F(PlayerPrefsFileTest, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
     }
 }
 
+// A store whose key index no longer matches its rows, the rows themselves intact: built in
+// one key order, then declared in another. The quick check passes such a file, and an update
+// through the index hits the wrong row.
+TEST_F(PlayerPrefsFileTest, ADamagedKeyIndexIsRebuiltAndNothingIsLost) {
+    fs::create_directories(fs::path(_path).parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(_path.c_str(), &db), SQLITE_OK);
+    const char* damage =
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE, kind INTEGER NOT NULL, value);"
+        "INSERT INTO prefs VALUES ('alpha', 0, 1), ('Beta', 0, 2), ('gamma', 0, 3), ('Delta', 0, 4);"
+        "PRAGMA writable_schema=ON;"
+        "UPDATE sqlite_schema SET sql = 'CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
+        "kind INTEGER NOT NULL, value)' WHERE name = 'prefs';";
+    ASSERT_EQ(sqlite3_exec(db, damage, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    log.Clear();
+
+    PlayerPrefs::OpenFile(_path);
+    EXPECT_TRUE(log.Contains("PlayerPrefs: rebuilt the damaged key index of " + _path));
+    EXPECT_TRUE(AsideFiles().empty());
+    PlayerPrefs::SetInt("Beta", 20);   // found through the rebuilt index: its own row
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("alpha"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Beta"), 20);
+    EXPECT_EQ(PlayerPrefs::GetInt("gamma"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("Delta"), 4);
+}
+
 TEST_F(PlayerPrefsFileTest, MoveAsideNeverOverwritesAnEarlierDamagedCopy) {
     fs::create_directories(fs::path(_path).parent_path());
     // Taken names for this second and the next few, in case the clock ticks meanwhile.

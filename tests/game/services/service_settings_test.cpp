@@ -81,6 +81,18 @@ TEST(ServiceSettingsTest, BrokenTextsFallBackToBuiltInDefaultsWithoutQuotingTheT
     }
 }
 
+// The JSON reader reports a number beyond a double as a range error, not a parse error; it
+// once escaped the loader and ended the game.
+TEST(ServiceSettingsTest, ANumberOutOfRangeGivesDefaultsWithOneLine) {
+    engine::LogCapture log;
+    ServiceSettings::LoadText(R"({"accounts": [], "reviewStoreLink": 1e999, "key": "secret-key-text"})", "test");
+    const ServiceSettings& s = ServiceSettings::Shared();
+    EXPECT_EQ(s.accounts[0].NAME, "Kestrow GooglePlay");
+    EXPECT_EQ(s.reviewStoreLink, ServiceSettings::kDefaultReviewStoreLink);
+    EXPECT_EQ(log.Count("ServiceSettings: test holds a number out of range, built-in defaults used"), 1);
+    EXPECT_FALSE(log.Contains("secret-key-text"));
+}
+
 TEST(ServiceSettingsTest, OnlyPlainWebOrStoreAddressesServeAsTheStoreLink) {
     struct Case { std::string link; bool kept; };
     for (const auto& c : {Case{"https://play.example/app", true}, Case{"market://details?id=x", true},
