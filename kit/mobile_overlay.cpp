@@ -67,15 +67,16 @@ void MobileOverlay::toggleMoveSelectionMode() {
 
 MobileOverlay& BuildMobileOverlay(engine::Transform& canvas, bool initialDeployMode) {
     namespace ui = engine::ui;
+    // A row of two buttons near the top left corner of the screen.
     engine::GameObject& root = ui::CreateObject(
         canvas.gameObject(), MobileOverlay::kObjectName,
-        ui::Layout{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, -36}, {160, 120}});
+        ui::Layout{{0, 1}, {0, 1}, {0, 1}, {20, -250}, {330, 52}});
     auto& overlay = root.AddComponent<MobileOverlay>();
     overlay.initialDeployMode = initialDeployMode;
     overlay.deployButton = &ui::CreateButton(root, "Deploy mode button", "Deploy",
-                                             ui::Layout{{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, -6}});
+                                             ui::Layout{{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {-5, 0}, {-10, 0}});
     overlay.moveSelectionButton = &ui::CreateButton(
-        root, "Move selection button", "Move", ui::Layout{{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, -6}});
+        root, "Move selection button", "Move", ui::Layout{{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {5, 0}, {-10, 0}});
     // Awake ran while the settings were still empty: apply the scene's deploy mode now.
     MobileOverlay::deployMode = initialDeployMode;
     return overlay;

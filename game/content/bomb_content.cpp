@@ -52,13 +52,14 @@ void BuildBattlefieldInputContent(engine::Scene& scene, engine::GameObject& canv
                                             engine::Material::Create("Target", {0.2f, 1.0f, 0.4f, 1.0f}));
 
     const engine::Ref<CharacterManager> self(production);
-    ui::CreateButton(canvas, "Bomb button", "Bomb", Corner({0, 0.5f}, {160, 56}, {20, 90}),
+    // The field's controls form rows under the head-up display, clear of the player's castle.
+    ui::CreateButton(canvas, "Bomb button", "Bomb", Corner({0, 1}, {160, 52}, {190, -188}),
                      [self] {
                          if (self) self->placeBomb();
                      },
                      Color{1.0f, 0.6f, 0.5f, 1.0f});
     ui::CreateButton(canvas, CharacterManager::kSelectButtonName, "Select",
-                     Corner({0, 0.5f}, {160, 56}, {20, 152}), [self] {
+                     Corner({0, 1}, {160, 52}, {20, -188}), [self] {
                          if (self) self->selectCharacters();
                      });
 

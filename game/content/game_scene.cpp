@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <glm/trigonometric.hpp>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/delegate.h"
+#include "engine/core/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"
@@ -22,6 +25,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "game/battle/game_ui.h"
@@ -49,6 +53,18 @@ using engine::Color;
 constexpr float kStartPanelFadeSpeed = 1.0f;  // opacity per second: the start panel is gone in 1 s
 constexpr int kSampleRate = 22050;
 const Color kButtonHighlight{1.0f, 0.85f, 0.2f, 1.0f};  // the outline of the chosen unit button
+
+// The battle view at the start of a round: the whole lane, both castles included, with a
+// soldier in mid-field still some 18 pixels tall on a 720-pixel screen.
+// The eye aims behind the lane, so the lane lies in the lower half of the screen between the
+// head-up display over the sky and the unit buttons, and the field's near edge is under them.
+constexpr float kViewStartX = 0.0f;         // world x the view is centred on: mid-field
+constexpr float kViewLaneZ = 0.0f;          // the lane's middle across the field
+constexpr float kViewAimZ = 42.0f;          // world units behind the lane the eye aims at
+constexpr float kViewDistance = 248.0f;     // world units from the eye to the point it aims at
+constexpr float kViewPitchDegrees = 30.0f;  // looking down at the field
+constexpr float kViewFieldOfView = 32.0f;   // vertical, degrees
+constexpr const char* kBattleEyeName = "Battle view";
 
 // --- synthesised sounds ---
 
@@ -191,12 +207,39 @@ ui::Layout Corner(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
     return ui::Layout{anchor, anchor, anchor, offset, size};
 }
 
+// The tactic controls side by side in the top right corner, over the sky, so that neither
+// castle hides behind them: attack, defend, then the attack-the-base switch.
+void PlaceTacticButtons() {
+    constexpr glm::vec2 kStripSize{520.0f, 152.0f};
+    struct Spot { const char* name; float x; };  // x: the widget's centre, 0 .. 1 of the strip
+    engine::GameObject* root = engine::GameObject::Find(kUnitActionsName);
+    auto* strip = root ? root->GetComponent<engine::RectTransform>() : nullptr;
+    if (!strip) {
+        engine::Log("Battle interface: no tactic controls to place: " + std::string(kUnitActionsName));
+        return;
+    }
+    strip->anchorMin = strip->anchorMax = strip->pivot = {1.0f, 1.0f};
+    strip->anchoredPosition = {-20.0f, -124.0f};
+    strip->sizeDelta = kStripSize;
+    for (Spot spot : {Spot{kAttackCircleName, 0.155f}, Spot{kAttackButtonName, 0.155f},
+                      Spot{kDefenseCircleName, 0.46f}, Spot{kDefenseButtonName, 0.46f},
+                      Spot{kAttackBaseToggleName, 0.81f}}) {
+        engine::Transform* child = root->transform().Find(spot.name);
+        auto* rect = child ? child->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect) {
+            engine::Log("Battle interface: tactic control missing: " + std::string(spot.name));
+            continue;
+        }
+        rect->anchorMin = rect->anchorMax = {spot.x, 0.5f};
+    }
+}
+
 engine::GameObject& StrengthBar(engine::GameObject& parent, const char* barName,
                                 const char* textName, glm::vec2 anchor, glm::vec2 offset,
                                 Color fill) {
     auto& frame =
         ui::CreateImage(parent, std::string(barName) + " frame",
-                        Corner(anchor, {320.0f, 36.0f}, offset), Color{0.1f, 0.1f, 0.1f, 0.7f});
+                        Corner(anchor, {280.0f, 36.0f}, offset), Color{0.1f, 0.1f, 0.1f, 0.7f});
     auto& bar = ui::CreateImage(frame.gameObject(), barName, ui::Stretch(3.0f), fill);
     bar.type = engine::ImageType::Filled;
     bar.fillMethod = engine::FillMethod::Horizontal;
@@ -228,35 +271,38 @@ void BuildInterface(engine::Scene& scene, Manager& manager, CharacterManager& pr
 
     engine::GameObject& gamePanel = ui::CreateObject(canvas, Manager::kGamePanel);
     BuildTacticButtons(gamePanel.transform());
+    PlaceTacticButtons();
+    // The head-up display lies over the sky, above the castles; the field's own controls
+    // and the unit buttons keep the band of the battle clear.
     StrengthBar(gamePanel, Manager::kPlayerCastleStrengthBar, Manager::kPlayerCastleStrengthText,
-                {0, 1}, {180, -30}, Color{0.3f, 0.55f, 0.95f, 1.0f});
+                {0, 1}, {20, -14}, Color{0.3f, 0.55f, 0.95f, 1.0f});
     StrengthBar(gamePanel, Manager::kEnemyCastleStrengthBar, Manager::kEnemyCastleStrengthText,
-                {1, 1}, {-180, -130}, Color{0.9f, 0.3f, 0.25f, 1.0f});
-    engine::GameObject& unitsLabel =
-        ui::CreateObject(gamePanel, Manager::kUnitsLabel, ui::At({0.5f, 0.95f}, {760, 36}));
+                {1, 1}, {-120, -14}, Color{0.9f, 0.3f, 0.25f, 1.0f});
+    engine::GameObject& unitsLabel = ui::CreateObject(gamePanel, Manager::kUnitsLabel,
+                                                      Corner({0.5f, 1}, {620, 36}, {0, -70}));
     ui::CreateText(unitsLabel, "Text", "", ui::Stretch(), 22, engine::TextAnchor::MiddleCenter,
                    Color::white);
-    ui::CreateButton(gamePanel, Manager::kShowHideUnits, "-", Corner({0, 0}, {60, 60}, {40, 170}),
+    ui::CreateButton(gamePanel, Manager::kShowHideUnits, "-", Corner({0, 0}, {50, 50}, {20, 138}),
                      [target = engine::Ref<Manager>(manager)] {
                          if (target) target->showHideUnits();
                      });
     ui::CreateButton(gamePanel, Manager::kShowHideMinimap, "+",
-                     Corner({1, 1}, {60, 60}, {-170, -70}),
+                     Corner({1, 1}, {50, 50}, {-120, -62}),
                      [target = engine::Ref<Manager>(manager)] {
                          if (target) target->showHideMinimap();
                      });
-    ui::CreateButton(gamePanel, "Mission button", "Mission", Corner({0, 1}, {160, 56}, {100, -130}),
+    ui::CreateButton(gamePanel, "Mission button", "Mission", Corner({0, 1}, {160, 52}, {20, -126}),
                      [target = engine::Ref<Manager>(manager)] {
                          if (target) target->openMissionPanel();
                      });
     ui::CreateButton(gamePanel, "Surrender button", "Surrender",
-                     Corner({0, 1}, {160, 56}, {280, -130}),
+                     Corner({0, 1}, {160, 52}, {190, -126}),
                      [target = engine::Ref<Manager>(manager)] {
                          if (target) target->surrender();
                      });
 
     // Shown by the manager while the player wants it and nothing covers the field.
-    auto& minimap = ui::CreatePanel(canvas, "Minimap", Corner({0.5f, 1}, {420, 70}, {0, -90}),
+    auto& minimap = ui::CreatePanel(canvas, "Minimap", Corner({0.5f, 1}, {360, 60}, {-80, -125}),
                                     Color{0.1f, 0.15f, 0.1f, 0.75f});
     ui::CreateImage(minimap.gameObject(), "Player marker", Corner({0, 0.5f}, {16, 40}, {14, 0}),
                     Color{0.3f, 0.55f, 0.95f, 1.0f});
@@ -331,15 +377,22 @@ void BuildGameScene(engine::Scene& scene) {
     // After the manager: its Start bakes the ground the manager's Start has just created.
     scene.CreateGameObject("Battle navigation").AddComponent<BattleNavigation>();
 
-    engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
-    cameraObject.SetTag("MainCamera");
-    cameraObject.transform().localPosition = {-70.0f, 14.0f, -42.0f};
-    cameraObject.transform().SetLocalEulerAngles({14.0f, 0.0f, 0.0f});
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.fieldOfView = 50.0f;
-    cameraObject.AddComponent<engine::AudioListener>();
-    // The player pans the camera between the castles' camera bounds.
-    cameraObject.AddComponent<Inertia>().refObject = &cameraObject.transform();
+    // The battle view. "Main Camera" is an upright rig standing on the lane in the middle of
+    // the view: the player pans it along the world x axis between the castles' camera bounds,
+    // so the bounds and the near-castle queries compare the point the player looks at. The
+    // eye hangs in front of and above it, looking down at the field.
+    engine::GameObject& rig = scene.CreateGameObject("Main Camera");
+    rig.transform().localPosition = {kViewStartX, 0.0f, kViewLaneZ};
+    rig.AddComponent<Inertia>().refObject = &rig.transform();
+    rig.AddComponent<engine::AudioListener>();  // hears the fight where the player looks
+    engine::GameObject& eye = scene.CreateGameObject(kBattleEyeName, &rig.transform());
+    eye.SetTag("MainCamera");
+    const float pitchRadians = glm::radians(kViewPitchDegrees);
+    eye.transform().localPosition = {0.0f, kViewDistance * std::sin(pitchRadians),
+                                     kViewAimZ - kViewDistance * std::cos(pitchRadians)};
+    eye.transform().SetLocalEulerAngles({kViewPitchDegrees, 0.0f, 0.0f});
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.fieldOfView = kViewFieldOfView;
 
     engine::GameObject& sun = scene.CreateGameObject("Directional Light");
     sun.transform().SetLocalEulerAngles({50.0f, -30.0f, 0.0f});

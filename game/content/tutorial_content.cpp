@@ -36,17 +36,18 @@ void BuildTutorialContent(engine::Scene& scene, engine::GameObject& canvas,
                           engine::GameObject* gameUI, engine::GameObject* unitActions) {
     auto& controller = scene.CreateGameObject("Tutorial").AddComponent<TutorialController>();
 
-    auto& panel = ui::CreatePanel(canvas, "Tutorial text panel", ui::At({0.5f, 0.72f}, {620, 90}),
+    auto& panel = ui::CreatePanel(canvas, "Tutorial text panel", ui::At({0.5f, 0.55f}, {560, 90}),
                                   Color{0.0f, 0.0f, 0.0f, 0.6f});
     panel.raycastTarget = false;
     controller._tutorialTextPanel = &panel.gameObject();
     controller._tutorialText = &ui::CreateText(panel.gameObject(), "Tutorial text", "", ui::Stretch(),
                                                40, engine::TextAnchor::MiddleCenter, Color::white);
 
-    engine::GameObject& icons = ui::CreateObject(canvas, "Castle icons");
-    auto& own = ui::CreateImage(icons, "Player castle icon", Corner({0, 0.5f}, {70, 70}, {200, 0}),
+    // Over the two castles at the ends of the battle view.
+    engine::GameObject& icons = ui::CreateObject(canvas, "Castle icons", ui::Stretch());
+    auto& own = ui::CreateImage(icons, "Player castle icon", Corner({0, 0.5f}, {70, 70}, {55, 10}),
                                 Color{0.3f, 0.55f, 0.95f, 0.9f});
-    auto& foe = ui::CreateImage(icons, "Enemy castle icon", Corner({1, 0.5f}, {70, 70}, {-60, 0}),
+    auto& foe = ui::CreateImage(icons, "Enemy castle icon", Corner({1, 0.5f}, {70, 70}, {-55, 10}),
                                 Color{0.9f, 0.3f, 0.25f, 0.9f});
     own.raycastTarget = false;
     foe.raycastTarget = false;
@@ -55,10 +56,10 @@ void BuildTutorialContent(engine::Scene& scene, engine::GameObject& canvas,
     controller._arrowSwipeR = &Arrow(canvas, "Arrow swipe right", ">>>", ui::At({0.65f, 0.5f}, {200, 80}));
     controller._arrowSwipeL = &Arrow(canvas, "Arrow swipe left", "<<<", ui::At({0.35f, 0.5f}, {200, 80}));
     // Above the first two unit buttons of the unit panel along the bottom edge.
-    controller._arrowGoldMiner = &Arrow(canvas, "Arrow gold miner", "V", Corner({0, 0}, {70, 70}, {70, 170}));
-    controller._arrowSoldier = &Arrow(canvas, "Arrow soldier", "V", Corner({0, 0}, {70, 70}, {190, 170}));
-    // Next to the tactic buttons.
-    controller._arrowAttack = &Arrow(canvas, "Arrow attack", ">", Corner({1, 0.5f}, {70, 70}, {-260, 0}));
+    controller._arrowGoldMiner = &Arrow(canvas, "Arrow gold miner", "V", Corner({0, 0}, {70, 70}, {25, 135}));
+    controller._arrowSoldier = &Arrow(canvas, "Arrow soldier", "V", Corner({0, 0}, {70, 70}, {137, 135}));
+    // Left of the attack button, which leads the tactic controls in the top right corner.
+    controller._arrowAttack = &Arrow(canvas, "Arrow attack", ">", Corner({1, 1}, {70, 70}, {-550, -165}));
 
     controller._gameUI = gameUI;
     controller._unitActions = unitActions;

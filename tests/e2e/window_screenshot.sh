@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window front end under a virtual X display: the Smoke scene drawn and saved by the
-# screenshot setting, the statistics line, the battle scene drawn, and the renderer tests on a
-# real OpenGL ES 3.0 context.
+# screenshot setting, the statistics line, the battle scene drawn, the README's battle picture
+# taken 20 s in, and the renderer tests on a real OpenGL ES 3.0 context.
 # Usage: window_screenshot.sh <path-to-stonefront> <source-dir>
 set -euo pipefail
 
@@ -183,6 +183,55 @@ if "$exe" --headless --scene Game --seconds 0 --data-dir "$work/data" >/dev/null
     else
         fail "battle run: exit code $code"
         sed 's/^/    /' "$work/game.log"
+    fi
+fi
+
+# png_size PNG: prints "WIDTH HEIGHT" of a well-formed PNG (signature, IHDR first, IEND last);
+# fails on anything else.
+png_size() {
+    python3 - "$1" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
+pos, kinds, size = 8, [], None
+while pos < len(data):
+    length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + length]
+    crc, = struct.unpack('>I', data[pos + 8 + length:pos + 12 + length])
+    assert zlib.crc32(kind + body) & 0xffffffff == crc, 'bad chunk checksum'
+    if kind == b'IHDR':
+        size = struct.unpack('>II', body[:8])
+    kinds.append(kind)
+    pos += 12 + length
+assert kinds[0] == b'IHDR' and kinds[-1] == b'IEND' and b'IDAT' in kinds, 'bad chunk order'
+print(*size)
+PY
+}
+
+# The picture of the README: a battle 20 s in, after a few units were trained and the defence
+# ordered, taken with --screenshot-at at the README's size.
+if "$exe" --headless --scene Game --seconds 0 --data-dir "$work/data" >/dev/null 2>&1; then
+    cat >"$work/train.txt" <<'SCRIPT'
+wait 1.2
+tap "Character buttons/0"
+tap "Character buttons/1"
+tap "Character buttons/1"
+tap "Character buttons/4"
+tap "Character buttons/1"
+tap "Character buttons/0"
+tap "Character buttons/2"
+wait 1
+tap "Defense button"
+SCRIPT
+    code=0
+    timeout 240 "$exe" --scene Game --size 960x540 --seconds 21 --seed 1 --data-dir "$work/battle20" \
+        --script "$work/train.txt" --screenshot-at 20 "$work/battle20.png" >"$work/battle20.log" 2>&1 || code=$?
+    if [[ $code -eq 0 && -s "$work/battle20.png" ]]; then
+        size=$(png_size "$work/battle20.png" 2>&1 || true)
+        [[ "$size" == "960 540" ]] && pass || fail "the 20 s battle picture: $size, expected 960 540"
+    else
+        fail "20 s battle picture: exit code $code"
+        sed 's/^/    /' "$work/battle20.log"
     fi
 fi
 
