@@ -1,5 +1,7 @@
 #include "game/content/player_roster.h"
 
+#include <map>
+
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -77,6 +79,10 @@ void BuildUnitButton(engine::GameObject& root) {
     stats.BuildQueueVisuals = &badge.gameObject();
     stats.BuildQueueText = &count;
 
+    auto& name = root.AddComponent<UnitButtonLabel>();
+    name.label = &ui::CreateText(root, "Name", "", ui::Layout{{0, 1}, {1, 1}, {0.5f, 1}, {0, -18}, {0, 26}},
+                                 20, engine::TextAnchor::MiddleCenter, Color::black);
+
     auto& panel = ui::CreatePanel(root, buttonStats::kStatsName,
                                   ui::Layout{{0, 1}, {1, 1}, {0.5f, 0}, {0, 8}, {40, 60}},
                                   Color{0.0f, 0.0f, 0.0f, 0.7f});
@@ -128,6 +134,20 @@ std::vector<Troop> BuildPlayerRoster() {
         roster.push_back(std::move(troop));
     }
     return roster;
+}
+
+std::string UnitButtonLabel::DisplayName(const std::string& kindName) {
+    static const std::map<std::string, std::string, std::less<>> kNames = {
+        {"GoldMiner", "Miner"}, {"UnarmedKnight", "Soldier"}, {"Goblin", "Goblin"},
+        {"Giant", "Giant"},     {"Archer", "Archer"},         {"ShieldKnight", "Shield"},
+        {"Bot", "Robot"},       {"Wizard", "Wizard"},         {"Cavalry", "Rider"}};
+    const auto found = kNames.find(kindName);
+    return found == kNames.end() ? kindName : found->second;
+}
+
+void UnitButtonLabel::Start() {
+    const auto* face = GetComponent<engine::Image>();
+    if (label && face && face->sprite) label->text = DisplayName(face->sprite->name);
 }
 
 void UnitButtonRow::LateUpdate() {

@@ -3,10 +3,16 @@
 // buttons out, and the effect played where a new unit comes out.
 #pragma once
 
+#include <string>
+
 #include <vector>
 
 #include "engine/core/component.h"
 #include "game/battle/battle_types.h"
+
+namespace engine {
+class Text;
+}
 
 namespace game {
 
@@ -31,6 +37,19 @@ void RegisterPlayerRosterTemplates();
 // picture in the unit's colour. A template that is not registered is one log line and an
 // empty slot template (the slot can be bought, and nothing comes out).
 std::vector<Troop> BuildPlayerRoster();
+
+// Writes the unit's name under the top edge of a unit button, read from the picture the
+// production queue gives the button (its sprite is named after the unit kind).
+class UnitButtonLabel final : public engine::Component {
+public:
+    engine::Text* label = nullptr;
+
+    // The player's word for a roster kind; the kind's own name for any other.
+    static std::string DisplayName(const std::string& kindName);
+
+protected:
+    void Start() override;
+};
 
 // Lays the children of its interface object out left to right, in sibling order, as the unit
 // buttons are appended: each child's left edge at index × (its width + spacing).

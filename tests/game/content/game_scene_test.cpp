@@ -42,6 +42,15 @@ TEST_F(GameSceneTest, BattleStartsWithTheLocationsUnitButtonsAndABakedGround) {
     ASSERT_EQ(list->transform().childCount(), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(list->transform().GetChild(i)->gameObject().name(), std::to_string(i));
+    // Each button names its unit for the player.
+    const char* names[] = {"Miner", "Soldier", "Goblin", "Giant", "Archer", "Shield"};
+    for (int i = 0; i < 6; ++i) {
+        engine::GameObject* label = nullptr;
+        for (engine::Transform* child : list->transform().GetChild(i)->children())
+            if (child->gameObject().name() == "Name") label = &child->gameObject();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetComponent<engine::Text>()->text, names[i]);
+    }
     auto* mesh = battle().FindSystem<engine::NavMesh>();
     ASSERT_NE(mesh, nullptr);
     EXPECT_GT(mesh->polygonCount(), 0) << "baked after the manager laid the ground";
