@@ -256,7 +256,7 @@ void BuildInterface(engine::Scene& scene, MapScreenController& controller) {
     starIcon.sprite = StarFullPicture();
     starIcon.raycastTarget = false;
     auto& stars = ui::CreateRichText(starBox.gameObject(), "Collected stars text", "0/0",
-                                     Corner({1, 0.5f}, {140, 60}, {-76, 0}), 40, engine::TextAnchor::MiddleCenter, kGold);
+                                     Corner({0, 0.5f}, {140, 60}, {125, 0}), 40, engine::TextAnchor::MiddleCenter, kGold);
     controller._textCollectedStars = &stars;
 
     ui::CreateButton(canvas, "Previous zone button", "<", Corner({0, 0.5f}, {90, 140}, {55, 0}),
@@ -288,13 +288,16 @@ void BuildInterface(engine::Scene& scene, MapScreenController& controller) {
     BuildMissionPanel(canvas, controller, moreApps);
 }
 
+constexpr float kLayoutMargin = 1.25f;  // view height over the zone layout's height
+
 void BuildMapScene(engine::Scene& scene) {
     engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.transform().localPosition = {0.0f, 0.0f, -10.0f};
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographic = true;
-    camera.orthographicSize = kZoneLayoutHeight * kZoneLayoutWorldScale * 0.5f;   // the layout fills the view
+    // The layout fills most of the view, leaving the sides to the zone arrows.
+    camera.orthographicSize = kZoneLayoutHeight * kZoneLayoutWorldScale * 0.5f * kLayoutMargin;
     camera.clearFlags = engine::CameraClearFlags::SolidColor;
     camera.backgroundColor = {0.08f, 0.10f, 0.12f, 1.0f};
     cameraObject.AddComponent<engine::AudioListener>();
