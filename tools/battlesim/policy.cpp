@@ -1,6 +1,7 @@
 #include "tools/battlesim/policy.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace battlesim {
 namespace {
@@ -58,24 +59,31 @@ protected:
     }
 };
 
-// A few miners, a steady mix of fighters, the attack once the army is a fair size or the
-// enemy castle is weak, a retreat when the army melts, the attack-base toggle once the field
-// is clear, and the bomb when the own castle is being hit.
+// Five miners and one more a minute up to ten, lost ones replaced; fighters for all the gold
+// that is left, a soldier and the strongest affordable one in turn. The attack once the army
+// outnumbers the enemy units in sight (or fills the field, or the enemy castle is weak); a
+// retreat only when the army is worn down and outnumbered, after which the next attack waits
+// for a larger army. The attack-base toggle while the field is clear, and the bomb when its
+// own castle is being hit.
 class BalancedPolicy final : public Policy {
 public:
     std::string Name() const override { return "balanced"; }
 
     static constexpr int kMiners = 5;
-    static constexpr int kAttackArmy = 8;
-    static constexpr int kRetreatArmy = 3;
     static constexpr int kMaxMiners = 10;
-    static constexpr double kMinerReplaceSeconds = 60.0;
+    static constexpr double kMoreMinersSeconds = 60.0;   // one more miner wanted per this
+    static constexpr double kMinerReplaceSeconds = 12.0; // between two replacement miners
+    static constexpr int kMinAttackArmy = 5;   // never sends fewer, unless the castle is weak
+    static constexpr int kAttackLead = 2;      // fighters more than the enemy units in sight
+    static constexpr int kRegroupStep = 3;     // each retreat asks this many more next time
+    static constexpr int kFullArmy = 16;       // this many attack whatever they face
+    static constexpr int kRetreatArmy = 3;
     static constexpr double kBombCooldownSeconds = 30.0;
-    static constexpr int kWeakEnemyCastle = 200;  // attacks with any army below this strength
+    static constexpr int kWeakEnemyCastle = 400;  // attacks with any army below this strength
 
 protected:
     PolicyAction DecideBattle(const PlayerView& view) override {
-        const int army = view.playerUnits - trained(kGoldMinerButton);
+        const int army = std::max(0, view.playerUnits - view.playerMiners);
         const bool castleHit = _lastPlayerCastle > 0 && view.playerCastle < _lastPlayerCastle;
         _lastPlayerCastle = view.playerCastle;
         if (castleHit && view.bombShown && view.seconds >= _nextBomb) {
@@ -86,25 +94,23 @@ protected:
         }
         if (view.tacticsShown) {
             const bool weakCastle = view.enemyCastle > 0 && view.enemyCastle < kWeakEnemyCastle;
-            if (!attacking() && (army >= kAttackArmy || (weakCastle && army > 0)))
+            const int attackArmy = std::min(kFullArmy, kMinAttackArmy + kRegroupStep * _retreats);
+            const bool outnumbers = army >= attackArmy && army >= view.enemyUnits + kAttackLead;
+            if (!attacking() && (outnumbers || army >= kFullArmy || (weakCastle && army > 0)))
                 return PolicyAction::Of(Kind::Attack);
-            if (attacking() && army < kRetreatArmy && !weakCastle) return PolicyAction::Of(Kind::Defend);
+            if (attacking() && army < kRetreatArmy && army < view.enemyUnits && !weakCastle) {
+                ++_retreats;
+                return PolicyAction::Of(Kind::Defend);
+            }
         }
+        // The attack-base toggle sends everyone at the castle: right while nobody is in the way.
         if (view.attackBaseShown && attacking() && view.enemyUnits == 0 && !view.attackBaseOn)
             return PolicyAction::Of(Kind::ToggleAttackBase);
-        if (view.attackBaseShown && view.attackBaseOn && view.enemyUnits > 2)
+        if (view.attackBaseShown && view.attackBaseOn && (!attacking() || view.enemyUnits > 2))
             return PolicyAction::Of(Kind::ToggleAttackBase);
-        // Miners die too: one more every while replaces the losses a player would notice.
-        const int wantedMiners =
-            std::min(kMaxMiners, kMiners + static_cast<int>(view.seconds / kMinerReplaceSeconds));
-        if (trained(kGoldMinerButton) < wantedMiners) {
-            if (view.CanTrain(kGoldMinerButton)) return PolicyAction::Train(kGoldMinerButton);
-            if (view.buttons.size() > kGoldMinerButton && view.buttons[kGoldMinerButton].shown)
-                return PolicyAction::None();
-        }
-        // Alternate: a cheap fighter, then the strongest affordable one.
+        if (std::optional<PolicyAction> miner = Miner(view)) return *miner;
         _cheapNext = !_cheapNext;
-        int fighter = _cheapNext ? CheapestFighter(view) : StrongestAffordableFighter(view);
+        int fighter = _cheapNext ? kSoldierButton : StrongestAffordableFighter(view);
         if (fighter >= 0 && view.CanTrain(fighter)) return PolicyAction::Train(fighter);
         if (int strongest = StrongestAffordableFighter(view); strongest >= 0)
             return PolicyAction::Train(strongest);
@@ -112,8 +118,26 @@ protected:
     }
 
 private:
+    // The first miners go out at once; later ones top the miners on the field up to the wanted
+    // number, one every while so that a miner still in the queue is not bought twice. Nothing
+    // when no miner is due; doing nothing (saving the gold) when one is due but unaffordable.
+    std::optional<PolicyAction> Miner(const PlayerView& view) {
+        const bool minerShown = view.buttons.size() > kGoldMinerButton && view.buttons[kGoldMinerButton].shown;
+        if (!minerShown) return std::nullopt;
+        const int wanted =
+            std::min(kMaxMiners, kMiners + static_cast<int>(view.seconds / kMoreMinersSeconds));
+        const bool opening = trained(kGoldMinerButton) < kMiners;
+        const bool topUp = view.playerMiners < wanted && view.seconds >= _nextMiner;
+        if (!opening && !topUp) return std::nullopt;
+        if (!view.CanTrain(kGoldMinerButton)) return PolicyAction::None();
+        if (!opening) _nextMiner = view.seconds + kMinerReplaceSeconds;
+        return PolicyAction::Train(kGoldMinerButton);
+    }
+
     int _lastPlayerCastle = 0;
     double _nextBomb = 0.0;
+    double _nextMiner = 0.0;
+    int _retreats = 0;
     bool _cheapNext = false;
 };
 
@@ -156,16 +180,6 @@ int Policy::StrongestAffordableFighter(const PlayerView& view) {
     for (int i = kSoldierButton; i < static_cast<int>(view.buttons.size()); ++i)
         if (view.CanTrain(i) && (best < 0 || view.buttons[static_cast<std::size_t>(i)].price >=
                                                  view.buttons[static_cast<std::size_t>(best)].price))
-            best = i;
-    return best;
-}
-
-int Policy::CheapestFighter(const PlayerView& view) {
-    int best = -1;
-    for (int i = kSoldierButton; i < static_cast<int>(view.buttons.size()); ++i)
-        if (view.buttons[static_cast<std::size_t>(i)].shown &&
-            (best < 0 || view.buttons[static_cast<std::size_t>(i)].price <
-                             view.buttons[static_cast<std::size_t>(best)].price))
             best = i;
     return best;
 }

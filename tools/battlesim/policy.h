@@ -27,6 +27,7 @@ struct PlayerView {
     int gold = 0;
     int playerUnits = 0;
     int enemyUnits = 0;
+    int playerMiners = 0;      // the player's gold miners on the field (part of playerUnits)
     int playerCastle = 0;      // castle strength texts
     int enemyCastle = 0;
     std::vector<UnitButtonView> buttons;  // in roster order
@@ -69,8 +70,6 @@ protected:
 
     // The most expensive fighter (not the miner) the player can pay for now; -1 if none.
     static int StrongestAffordableFighter(const PlayerView& view);
-    // The cheapest fighter shown; -1 if none.
-    static int CheapestFighter(const PlayerView& view);
 
 private:
     bool _attacking = false;

@@ -120,6 +120,7 @@ PlayerView ReadPlayerView(double seconds) {
             std::sscanf(text->c_str(), "Player Units: %d | Enemy Units: %d | Selected Units: %d",
                         &view.playerUnits, &view.enemyUnits, &selected);
     }
+    for (const auto& miner : game::GameModel::PlayerGoldCollectors) view.playerMiners += miner ? 1 : 0;
     view.playerCastle = TextNumber(kPlayerCastleText);
     view.enemyCastle = TextNumber(kEnemyCastleText);
     for (int i = 0; i < kMaxUnitButtons; ++i) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace battlesim {
 namespace {
 
@@ -120,25 +123,92 @@ TEST(PolicyTest, BalancedBombsWhenItsCastleIsHitAndWaitsBeforeTheNextBomb) {
     EXPECT_EQ(balanced->Decide(v).kind, Kind::Bomb);
 }
 
-TEST(PolicyTest, BalancedAttacksWithAFairArmyOrAWeakCastle) {
-    struct Case { int fighters; int enemyCastle; bool attacks; };
-    for (auto [fighters, enemyCastle, attacks] :
-         {Case{7, 1000, false}, Case{8, 1000, true}, Case{1, 150, true}, Case{0, 150, false}}) {
-        auto balanced = MakePolicy("balanced");
-        for (int miner = 0; miner < 5; ++miner) balanced->Decide(Battle(60, miner));
-        PlayerView v = Battle(0, 5 + fighters);
+// A balanced player past its opening: its five miners are on the field.
+std::unique_ptr<Policy> BalancedAfterOpening() {
+    auto balanced = MakePolicy("balanced");
+    for (int miner = 0; miner < 5; ++miner) {
+        PlayerView v = Battle(60, miner);
+        v.playerMiners = miner;
+        balanced->Decide(v);
+    }
+    return balanced;
+}
+
+PlayerView Field(int miners, int fighters, int enemyUnits) {
+    PlayerView v = Battle(0, miners + fighters, enemyUnits);
+    v.playerMiners = miners;
+    return v;
+}
+
+TEST(PolicyTest, BalancedAttacksWhenItOutnumbersTheEnemyOrTheCastleIsWeak) {
+    struct Case { int fighters; int enemies; int enemyCastle; bool attacks; };
+    for (auto [fighters, enemies, enemyCastle, attacks] : {
+             Case{4, 0, 1000, false},    // too few to send
+             Case{5, 3, 1000, true},     // two more than the enemy units in sight
+             Case{5, 4, 1000, false},
+             Case{9, 8, 1000, false},
+             Case{16, 20, 1000, true},   // a full field attacks whatever it faces
+             Case{1, 6, 350, true},      // a weak castle is worth any army
+             Case{0, 0, 350, false}}) {
+        auto balanced = BalancedAfterOpening();
+        PlayerView v = Field(5, fighters, enemies);
         v.enemyCastle = enemyCastle;
         EXPECT_EQ(balanced->Decide(v).kind == Kind::Attack, attacks)
-            << fighters << " fighters, castle " << enemyCastle;
+            << fighters << " fighters, " << enemies << " enemies, castle " << enemyCastle;
     }
 }
 
+TEST(PolicyTest, BalancedCountsItsArmyWithoutTheMinersOnTheField) {
+    auto balanced = BalancedAfterOpening();
+    // Ten units on the field, but seven of them are miners: three fighters do not attack.
+    EXPECT_NE(balanced->Decide(Field(7, 3, 0)).kind, Kind::Attack);
+    // Miners that died do not count against the army: five fighters and two miners attack.
+    EXPECT_EQ(balanced->Decide(Field(2, 5, 0)).kind, Kind::Attack);
+}
+
+TEST(PolicyTest, BalancedRetreatsOnlyWhenWornDownAndOutnumberedThenWaitsForMore) {
+    auto balanced = BalancedAfterOpening();
+    ASSERT_EQ(balanced->Decide(Field(5, 6, 2)).kind, Kind::Attack);
+    EXPECT_NE(balanced->Decide(Field(5, 2, 1)).kind, Kind::Defend) << "not outnumbered";
+    EXPECT_EQ(balanced->Decide(Field(5, 2, 4)).kind, Kind::Defend);
+    EXPECT_NE(balanced->Decide(Field(5, 6, 2)).kind, Kind::Attack) << "after a retreat five is not enough";
+    EXPECT_EQ(balanced->Decide(Field(5, 8, 2)).kind, Kind::Attack);
+}
+
+TEST(PolicyTest, BalancedReplacesLostMinersOneAtATime) {
+    auto balanced = BalancedAfterOpening();
+    PlayerView v = Field(3, 4, 4);   // two of the five miners are gone
+    v.gold = 100;
+    v.seconds = 30.0;
+    PolicyAction first = balanced->Decide(v);
+    ASSERT_EQ(first.kind, Kind::Train);
+    EXPECT_EQ(first.button, kGoldMinerButton);
+    PolicyAction next = balanced->Decide(v);   // the new miner is still in the queue
+    EXPECT_TRUE(next.kind != Kind::Train || next.button != kGoldMinerButton);
+    v.seconds += 15.0;
+    PolicyAction later = balanced->Decide(v);
+    EXPECT_EQ(later.kind, Kind::Train);
+    EXPECT_EQ(later.button, kGoldMinerButton);
+}
+
+TEST(PolicyTest, BalancedTrainsSoldiersAndTheStrongestAffordableFighterInTurn) {
+    auto balanced = BalancedAfterOpening();
+    std::vector<int> pressed;
+    for (int i = 0; i < 4; ++i) {
+        PlayerView v = Field(5, 0, 4);   // outnumbered: it stays home and trains
+        v.gold = 250;
+        PolicyAction a = balanced->Decide(v);
+        ASSERT_EQ(a.kind, Kind::Train) << i;
+        pressed.push_back(a.button);
+    }
+    EXPECT_EQ(pressed, (std::vector<int>{kSoldierButton, 3, kSoldierButton, 3}));
+}
+
 TEST(PolicyTest, BalancedTurnsOnAttackBaseOnceTheFieldIsClear) {
-    auto balanced = MakePolicy("balanced");
-    for (int miner = 0; miner < 5; ++miner) balanced->Decide(Battle(60, miner));
-    ASSERT_EQ(balanced->Decide(Battle(0, 15, 4)).kind, Kind::Attack);
-    EXPECT_EQ(balanced->Decide(Battle(0, 15, 0)).kind, Kind::ToggleAttackBase);
-    PlayerView on = Battle(0, 15, 5);
+    auto balanced = BalancedAfterOpening();
+    ASSERT_EQ(balanced->Decide(Field(5, 10, 4)).kind, Kind::Attack);
+    EXPECT_EQ(balanced->Decide(Field(5, 10, 0)).kind, Kind::ToggleAttackBase);
+    PlayerView on = Field(5, 10, 5);
     on.attackBaseOn = true;
     EXPECT_EQ(balanced->Decide(on).kind, Kind::ToggleAttackBase) << "enemies are back: off again";
 }
