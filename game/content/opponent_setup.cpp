@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/battle/enemy_spawner.h"
+#include "game/battle/game_model.h"
+#include "game/battle/manager.h"
 #include "game/content/castle_table.h"
 #include "game/content/opponent_table.h"
 
@@ -17,9 +19,14 @@ constexpr float kFacePlayerCastleYaw = 270.0f;   // degrees: forward (+z) turned
 
 }  // namespace
 
+bool IsEndlessBattle(const engine::Scene& scene) {
+    // Template previews are built into scenes that never become the active one.
+    return &scene == engine::Scene::Active() && GameModel::LastPlayedZone() == Manager::kEndlessZone;
+}
+
 void AddEnemySpawner(engine::GameObject& castleRoot, int castleIndex) {
-    const OpponentSpec& spec = OpponentTable::Shared().For(castleIndex);
     engine::Scene& scene = castleRoot.scene();
+    const OpponentSpec spec = OpponentTable::Shared().ForBattle(castleIndex, IsEndlessBattle(scene));
     engine::Scene::BuildScope settingsFirst(scene);   // the spawner wakes with its settings
 
     engine::GameObject& spawn = scene.CreateGameObject(kEnemySpawnPositionName, &castleRoot.transform());

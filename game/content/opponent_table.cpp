@@ -87,6 +87,28 @@ OpponentSpec ParseOpponent(const json& item, const OpponentSpec& base, const std
     return spec;
 }
 
+// Reads the optional "endless" section; a bad field keeps the neutral value.
+EndlessRule ParseEndless(const json& item, const std::string& where) {
+    EndlessRule rule;
+    if (!item.is_object()) {
+        engine::Log(where + " must be an object, the endless opponent stays as in the campaign");
+        return rule;
+    }
+    if (auto factor = item.find("delayFactor"); factor != item.end()) {
+        // Compared as the float it is kept in, so that 0.1 in the file is within the bounds.
+        const float value = factor->is_number() ? factor->get<float>() : 0.0f;
+        const bool valid = factor->is_number() && std::isfinite(value) &&
+                           value >= EndlessRule::kMinDelayFactor &&
+                           value <= EndlessRule::kMaxDelayFactor;
+        if (valid)
+            rule.delayFactor = value;
+        else
+            engine::Log(where + ".delayFactor must be a number from 0.1 to 10, using 1 = " +
+                        factor->dump());
+    }
+    return rule;
+}
+
 }  // namespace
 
 OpponentTable OpponentTable::Parse(std::string_view jsonText, std::string_view source) {
@@ -103,6 +125,9 @@ OpponentTable OpponentTable::Parse(std::string_view jsonText, std::string_view s
         table._default = ParseOpponent(*def, table._default, where + ": default");
     else
         engine::Log(where + ": has no \"default\" opponent, using the fallback opponent");
+
+    if (auto endless = root.find("endless"); endless != root.end())
+        table._endless = ParseEndless(*endless, where + ": endless");
 
     auto opponents = root.find("opponents");
     if (opponents == root.end() || !opponents->is_array()) {
@@ -155,6 +180,15 @@ const OpponentTable& OpponentTable::Shared() {
 const OpponentSpec& OpponentTable::For(int castleIndex) const {
     auto it = _byCastle.find(castleIndex);
     return it == _byCastle.end() ? _default : it->second;
+}
+
+OpponentSpec OpponentTable::ForBattle(int castleIndex, bool endless) const {
+    OpponentSpec spec = For(castleIndex);
+    if (endless) {
+        spec.timerBuildAddMin *= _endless.delayFactor;
+        spec.timerBuildAddMax *= _endless.delayFactor;
+    }
+    return spec;
 }
 
 }  // namespace game
