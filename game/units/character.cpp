@@ -45,7 +45,7 @@ GoldResource* Character::targetGoldResource() const {
 }
 
 float Character::DistanceTo(const glm::vec3& point) const {
-    return glm::distance(transform().position(), point);
+    return glm::distance(Position(), point);
 }
 
 void Character::Start() {

@@ -9,6 +9,7 @@
 // character_combat.cpp, raising skeletons in character_skeletons.cpp.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 
 namespace game {
 
+class Castle;
 class GoldResource;
 
 class Character final : public engine::Component {
@@ -190,6 +192,16 @@ private:
     void StartSkeletonsOnce();
     bool HasGoldLeft() const;  // a live nugget is listed in GameModel::GoldResources
     float DistanceTo(const glm::vec3& point) const;
+    // The unit's world position without the out-of-line call for a unit at the top of the
+    // hierarchy (every unit on the battlefield is); the same value as transform().position().
+    glm::vec3 Position() const {
+        const engine::Transform& self = gameObject().transform();
+        return self.parent() ? self.position() : self.localPosition;
+    }
+    // The Character of the unit struck and the Castle of the piece attacked, looked up again
+    // only when the handle points elsewhere or an object was deleted since the last look-up.
+    Character* TargetCharacter(engine::Transform& target);
+    Castle* CastleInfo(engine::GameObject& piece);
 
     Action _action = nullptr;
     Action _actionAttackSubAction = nullptr;
@@ -207,6 +219,41 @@ private:
     bool _loggedNoCameraBound = false;   // one log line for a missing camera bound
     bool _loggedNoDefensePoint = false;  // one log line for a missing defence point
     bool _loggedNoCastleComponent = false;
+    // A raw pointer read from one of the unit's own handles, kept across frames. It is read
+    // again when the handle was reassigned (identity compare, no target read) or an object
+    // was deleted since (a live target may have gone).
+    template <class T>
+    class HeldRef {
+    public:
+        T* Get(const engine::Ref<T>& ref) {
+            const std::uint64_t deleted = engine::Object::deletedCount();
+            if (!(ref == _ref)) {
+                _ref = ref;
+            } else if (deleted == _deleted) {
+                return _target;
+            }
+            _target = ref.get();
+            _deleted = deleted;
+            return _target;
+        }
+
+    private:
+        engine::Ref<T> _ref;
+        T* _target = nullptr;
+        std::uint64_t _deleted = 0;
+    };
+    HeldRef<engine::NavMeshAgent> _heldAgent;
+    HeldRef<engine::Transform> _heldTarget;
+    HeldRef<engine::GameObject> _heldCastle;
+
+    // Look-up caches behind TargetCharacter and CastleInfo; `*Deleted` is
+    // engine::Object::deletedCount() when the entry was filled.
+    const engine::Transform* _struckTarget = nullptr;
+    Character* _struckCharacter = nullptr;
+    std::uint64_t _struckDeleted = 0;
+    const engine::GameObject* _castlePiece = nullptr;
+    Castle* _castleInfo = nullptr;
+    std::uint64_t _castleDeleted = 0;
 };
 
 }  // namespace game

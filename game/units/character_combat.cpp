@@ -1,6 +1,7 @@
 // What a fighter does: attack mode (chase the nearest enemy unit, strike it, otherwise march on
 // the enemy castle and strike its pieces), defence mode (hold a spot in front of the own castle
 // and attack what comes close), the tactic handlers, the end of a won round and death.
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -34,8 +35,61 @@ constexpr float kDefenderEngageDistance = 25.0f;  // an enemy this close makes a
 constexpr float kFallbackStoppingDistance = 5.0f;
 constexpr float kDefenseStoppingDistance = 8.0f;
 
-const std::vector<engine::Ref<engine::GameObject>>& EnemiesOf(bool isEnemy) {
-    return isEnemy ? GameModel::PlayerAllUnits : GameModel::EnemyAllUnits;
+// Squared distances are compared first so that the square root is taken only for a candidate
+// that may be nearer; the margin keeps rounding from ever dropping one that is.
+constexpr float kSquaredDistanceMargin = 1.001f;
+
+// A side's unit list read out as raw transforms, in list order (nullptr for a unit that is
+// gone). Every unit searches its enemies every `_aiRefresh`; re-reading a thousand handles
+// for each search costs more than the search itself. The copy is read again only when the
+// list holds other handles than it was read from, or an object has been deleted since (then
+// a handle may have gone dead); otherwise every raw pointer in it is still live.
+class UnitRoster {
+public:
+    const std::vector<engine::Transform*>& Read(
+        const std::vector<engine::Ref<engine::GameObject>>& units) {
+        if (!IsCurrent(units)) {
+            _units = units;
+            _transforms.clear();
+            _transforms.reserve(units.size());
+            for (const engine::Ref<engine::GameObject>& unit : units)
+                _transforms.push_back(unit ? &unit->transform() : nullptr);
+            _deletedCount = engine::Object::deletedCount();
+            _read = true;
+        }
+        return _transforms;
+    }
+
+private:
+    bool IsCurrent(const std::vector<engine::Ref<engine::GameObject>>& units) const {
+        if (!_read || _deletedCount != engine::Object::deletedCount()) return false;
+        if (units.size() != _units.size()) return false;
+        for (std::size_t i = 0; i < units.size(); ++i)
+            if (!(units[i] == _units[i])) return false;  // identity only: no target is read
+        return true;
+    }
+
+    std::vector<engine::Ref<engine::GameObject>> _units;  // the handles it was read from
+    std::vector<engine::Transform*> _transforms;
+    std::uint64_t _deletedCount = 0;
+    bool _read = false;
+};
+
+const std::vector<engine::Transform*>& EnemiesOf(bool isEnemy) {
+    static UnitRoster player;
+    static UnitRoster opponent;
+    return isEnemy ? player.Read(GameModel::PlayerAllUnits)
+                   : opponent.Read(GameModel::EnemyAllUnits);
+}
+
+// Transform::position() without the call for an object at the top of the hierarchy.
+glm::vec3 WorldPosition(const engine::Transform& transform) {
+    return transform.parent() ? transform.position() : transform.localPosition;
+}
+
+float SquaredDistance(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 offset = b - a;
+    return glm::dot(offset, offset);
 }
 
 }  // namespace
@@ -85,11 +139,12 @@ void Character::AttackSubAction_RunToTarget() {
         if (castle && DistanceTo(castle->transform().position()) < kCastleMarchDistance)
             StartAttackSubActionRunToCastle();
     }
-    if (currentTarget) {
-        const glm::vec3 target = currentTarget->position();
-        if (agent) agent->SetDestination(target);
-        const float stopping = agent ? agent->stoppingDistance : defaultStoppingDistance;
-        if (DistanceTo(target) < stopping) StartActionAttackingCharacter();
+    if (engine::Transform* target = _heldTarget.Get(currentTarget)) {
+        const glm::vec3 there = WorldPosition(*target);
+        engine::NavMeshAgent* mover = _heldAgent.Get(agent);
+        if (mover) mover->SetDestination(there);
+        const float stopping = mover ? mover->stoppingDistance : defaultStoppingDistance;
+        if (glm::distance(Position(), there) < stopping) StartActionAttackingCharacter();
     }
 }
 
@@ -109,12 +164,33 @@ void Character::StartActionAttackingCharacter() {
 
 // No range check: the strike goes on until the target is gone, wherever it walks.
 void Character::AttackSubAction_AttackingCharacter() {
-    if (!currentTarget) {
+    engine::Transform* target = _heldTarget.Get(currentTarget);
+    if (!target) {
         OnAttackMainStart();
         return;
     }
-    if (auto* enemy = currentTarget->gameObject().GetComponent<Character>())
+    if (Character* enemy = TargetCharacter(*target))
         enemy->lives -= engine::Time::deltaTime * damage;
+}
+
+Character* Character::TargetCharacter(engine::Transform& target) {
+    const std::uint64_t deleted = engine::Object::deletedCount();
+    if (_struckCharacter && _struckTarget == &target && _struckDeleted == deleted)
+        return _struckCharacter;
+    // An absent result is not kept: the component may still be added.
+    _struckTarget = &target;
+    _struckCharacter = target.gameObject().GetComponent<Character>();
+    _struckDeleted = deleted;
+    return _struckCharacter;
+}
+
+Castle* Character::CastleInfo(engine::GameObject& piece) {
+    const std::uint64_t deleted = engine::Object::deletedCount();
+    if (_castleInfo && _castlePiece == &piece && _castleDeleted == deleted) return _castleInfo;
+    _castlePiece = &piece;
+    _castleInfo = piece.GetComponent<Castle>();
+    _castleDeleted = deleted;
+    return _castleInfo;
 }
 
 void Character::AttackSubAction_RunToCastle() {
@@ -134,12 +210,14 @@ void Character::AttackSubAction_RunToCastle() {
         }
     }
     // Whatever the search did; a unit that dropped its behaviour has no piece left.
-    if (castle) {
-        const glm::vec3 piece = castle->transform().position();
-        if (agent) agent->SetDestination(piece);
-        const Castle* info = castle->GetComponent<Castle>();
-        const float stopping = agent ? agent->stoppingDistance : defaultStoppingDistance;
-        if (DistanceTo(piece) < stopping + (info ? info->size : 0.0f)) StartActionAttackingCastle();
+    if (engine::GameObject* target = _heldCastle.Get(castle)) {
+        const glm::vec3 piece = WorldPosition(target->transform());
+        engine::NavMeshAgent* mover = _heldAgent.Get(agent);
+        if (mover) mover->SetDestination(piece);
+        const Castle* info = CastleInfo(*target);
+        const float stopping = mover ? mover->stoppingDistance : defaultStoppingDistance;
+        if (glm::distance(Position(), piece) < stopping + (info ? info->size : 0.0f))
+            StartActionAttackingCastle();
     }
 }
 
@@ -161,19 +239,22 @@ void Character::StartActionAttackingCastle() {
 }
 
 void Character::AttackSubAction_AttackingCastle() {
-    if (!castle) {
+    engine::GameObject* target = _heldCastle.Get(castle);
+    if (!target) {
         OnAttackMainStart();
         return;
     }
-    if (Castle* piece = castle->GetComponent<Castle>()) {
+    if (Castle* piece = CastleInfo(*target)) {
         piece->lives -= engine::Time::deltaTime * damage;
     } else if (!_loggedNoCastleComponent) {
         _loggedNoCastleComponent = true;
-        engine::Log("Character: castle piece without a Castle component: " + castle->name());
+        engine::Log("Character: castle piece without a Castle component: " + target->name());
     }
-    glm::vec3 look = castle->transform().position();
-    look.y = transform().position().y;
-    if (glm::distance(look, transform().position()) > 0.0f) transform().LookAt(look);
+    engine::Transform& self = gameObject().transform();
+    const glm::vec3 here = Position();
+    glm::vec3 look = WorldPosition(target->transform());
+    look.y = here.y;
+    if (glm::distance(look, here) > 0.0f) self.LookAt(look);
 }
 
 // --- searches ----------------------------------------------------------------------------
@@ -186,34 +267,56 @@ void Character::findCurrentTarget() {
         _loggedNoCameraBound = true;
         engine::Log("Character: no camera bound for the target search on " + gameObject().name());
     }
-    const glm::vec3 here = transform().position();
+    const glm::vec3 here = Position();
+    // The target held while searching: the one found so far, else the previous one, which is
+    // kept when it is this close. Only the final choice is written back to the handle.
+    engine::Transform* chosen = nullptr;
+    bool keep = false;
+    if (const engine::Transform* held = currentTarget.get())
+        keep = glm::distance(here, WorldPosition(*held)) < kKeepTargetDistance;
     float best = std::numeric_limits<float>::infinity();
-    for (const engine::Ref<engine::GameObject>& candidate : EnemiesOf(_isEnemy)) {
+    float bestSquared = std::numeric_limits<float>::infinity();
+    for (engine::Transform* candidate : EnemiesOf(_isEnemy)) {
         if (!candidate) continue;
-        const glm::vec3 there = candidate->transform().position();
+        const glm::vec3 there = WorldPosition(*candidate);
         if (!(there.x < bound)) continue;
+        const float squared = SquaredDistance(here, there);
+        if (squared > bestSquared * kSquaredDistanceMargin) continue;
         const float distance = glm::distance(here, there);
         if (distance < best) {
             best = distance;
-            if (currentTarget &&
-                glm::distance(here, currentTarget->position()) < kKeepTargetDistance)
-                continue;
-            currentTarget = &candidate->transform();
+            bestSquared = squared;
+            if (keep) continue;
+            chosen = candidate;
+            keep = distance < kKeepTargetDistance;
         }
     }
+    if (chosen) currentTarget = chosen;
 }
 
 void Character::findCurrentTargetDefense() {
-    const glm::vec3 here = transform().position();
+    const glm::vec3 here = Position();
+    // Without a target the first enemy met becomes it; the search goes on for the distance.
+    engine::Transform* chosen = nullptr;
+    bool hasTarget = static_cast<bool>(currentTarget);
     float best = std::numeric_limits<float>::infinity();
-    for (const engine::Ref<engine::GameObject>& candidate : EnemiesOf(_isEnemy)) {
+    float bestSquared = std::numeric_limits<float>::infinity();
+    for (engine::Transform* candidate : EnemiesOf(_isEnemy)) {
         if (!candidate) continue;
-        const float distance = glm::distance(here, candidate->transform().position());
+        const glm::vec3 there = WorldPosition(*candidate);
+        const float squared = SquaredDistance(here, there);
+        if (squared > bestSquared * kSquaredDistanceMargin) continue;
+        const float distance = glm::distance(here, there);
         if (distance < best) {
             best = distance;
-            if (!currentTarget) currentTarget = &candidate->transform();
+            bestSquared = squared;
+            if (!hasTarget) {
+                chosen = candidate;
+                hasTarget = true;
+            }
         }
     }
+    if (chosen) currentTarget = chosen;
     if (best > kDefenderEngageDistance && _action == &Character::ActionDefenseIdle) {
         currentTarget = nullptr;
     } else {
@@ -311,7 +414,7 @@ void Character::OnDefenseStart() {
 }
 
 void Character::ActionRunToDefense() {
-    if (agent) agent->SetDestination(defensePos);
+    if (engine::NavMeshAgent* mover = _heldAgent.Get(agent)) mover->SetDestination(defensePos);
     if (DistanceTo(defensePos) >= _distDefencePosStop) return;
     const engine::Transform* facing = nullptr;
     if (_isEnemy) {

@@ -1,7 +1,9 @@
 // A fighter's combat on a flat battlefield: the defence spot and when a defender engages, the
 // attack search and castle march, the castle piece choices, strikes on units and pieces,
 // death, and tactic switches in the middle of a fight.
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -405,6 +407,116 @@ TEST_F(CharacterCombatTest, OnlyASelectedUnitIsSentToThePointedSpot) {
     unit.checkForClickedPosition({20.0f, 0.0f, 5.0f});
     EXPECT_FALSE(unit.agent->isStopped);
     EXPECT_NEAR(glm::distance(unit.agent->destination(), glm::vec3(20.0f, 0.0f, 5.0f)), 0.0f, 0.6f);
+}
+
+// The attack search's choice among enemies in list order: the nearest, the first listed of
+// equal distances, a nearer one by the smallest float step, the first listed within two.
+TEST_F(CharacterCombatTest, TheAttackSearchChoosesByDistanceThenListOrder) {
+    struct Case {
+        const char* name;
+        std::vector<glm::vec3> enemies;
+        int chosen;
+    };
+    const float hairNearer = std::nextafter(10.0f, 0.0f);
+    const std::vector<Case> cases = {
+        {"nearest", {{30.0f, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f}, {25.0f, 0.0f, 0.0f}}, 1},
+        {"equal distances", {{10.0f, 0.0f, 0.0f}, {-10.0f, 0.0f, 0.0f}}, 0},
+        {"equal distances on other axes", {{0.0f, 0.0f, 10.0f}, {10.0f, 0.0f, 0.0f}}, 0},
+        {"nearer by a hair", {{10.0f, 0.0f, 0.0f}, {hairNearer, 0.0f, 0.0f}}, 1},
+        {"first within two", {{3.0f, 0.0f, 0.0f}, {1.5f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}, 1},
+    };
+    Character& unit = Fighter({0.0f, 0.0f, 0.0f}, false);
+    Step();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameModel::EnemyAllUnits.clear();
+        std::vector<engine::GameObject*> enemies;
+        for (const glm::vec3& position : c.enemies) enemies.push_back(&Dummy(position));
+        unit.transform().SetPosition({0.0f, 0.0f, 0.0f});
+        unit.currentTarget = nullptr;
+        unit.findCurrentTarget();
+        EXPECT_TRUE(unit.currentTarget.Is(&enemies[static_cast<std::size_t>(c.chosen)]->transform()));
+        GameModel::EnemyAllUnits.clear();
+        for (engine::GameObject* enemy : enemies) engine::Destroy(*enemy);
+        Step();
+    }
+}
+
+// The searches see every change of the enemy list, also one that keeps its length and
+// deletes nothing: an entry replaced, two entries swapped.
+TEST_F(CharacterCombatTest, TheSearchesFollowTheEnemyListAsItChanges) {
+    Character& unit = Fighter({0.0f, 0.0f, 0.0f}, false);
+    Step();
+    unit.transform().SetPosition({0.0f, 0.0f, 0.0f});
+    engine::GameObject& far = Dummy({20.0f, 0.0f, 0.0f});
+    unit.findCurrentTarget();
+    ASSERT_TRUE(unit.currentTarget.Is(&far.transform()));
+
+    engine::GameObject& near = engine::GameObject::Create("Dummy");
+    near.transform().SetPosition({10.0f, 0.0f, 0.0f});
+    GameModel::EnemyAllUnits[0] = &near;
+    unit.currentTarget = nullptr;
+    unit.findCurrentTarget();
+    EXPECT_TRUE(unit.currentTarget.Is(&near.transform()));
+
+    engine::GameObject& mirror = Dummy({-10.0f, 0.0f, 0.0f});
+    unit.currentTarget = nullptr;
+    unit.findCurrentTargetDefense();
+    EXPECT_TRUE(unit.currentTarget.Is(&near.transform()));
+    std::swap(GameModel::EnemyAllUnits[0], GameModel::EnemyAllUnits[1]);
+    unit.currentTarget = nullptr;
+    unit.transform().SetPosition({0.0f, 0.0f, 0.0f});
+    unit.findCurrentTarget();
+    EXPECT_TRUE(unit.currentTarget.Is(&mirror.transform()));
+
+    // A listed unit that is gone is passed over.
+    engine::Destroy(mirror);
+    Step();
+    unit.transform().SetPosition({0.0f, 0.0f, 0.0f});
+    unit.currentTarget = nullptr;
+    unit.findCurrentTarget();
+    EXPECT_TRUE(unit.currentTarget.Is(&near.transform()));
+}
+
+// A striker hits whatever its target handle names in that frame: a new target set from
+// outside, a target whose unit behaviour was replaced, none when it has no behaviour.
+TEST_F(CharacterCombatTest, StrikesFollowTheTargetHandleAndTheTargetsBehaviour) {
+    GameModel::PlayerTactic = TacticTypes::Attack;
+    auto post = [&](const glm::vec3& position) -> Character& {
+        Character& target = Fighter(position, true);
+        target.lives = 1000.0f;
+        target.damage = 0.0f;
+        target._aiRefresh = 1e9f;  // never looks around
+        return target;
+    };
+    Character& first = post({5.0f, 0.0f, 0.0f});
+    Character& second = post({5.0f, 0.0f, 4.0f});
+    Step();
+    first.agent->SetEnabled(false);
+    second.agent->SetEnabled(false);
+    Character& striker = Fighter({0.0f, 0.0f, 0.0f}, false, 3.0f);
+    striker.damage = 60.0f;
+    ASSERT_GT(StepUntil([&] { return striker.IsAttacking(); }, 10.0f), 0);
+    ASSERT_TRUE(striker.currentTarget.Is(&first.transform()));
+
+    striker.currentTarget = &second.transform();
+    float firstLives = first.lives;
+    float secondLives = second.lives;
+    StepFrames(10);
+    EXPECT_EQ(first.lives, firstLives);
+    EXPECT_NEAR(secondLives - second.lives, 10.0f, 0.01f);
+
+    // The target's behaviour goes, its body stays: nothing to strike, the strike goes on.
+    engine::GameObject& body = second.gameObject();
+    engine::Destroy(second);
+    StepFrames(2);
+    EXPECT_EQ(striker.attackSubAction(), &Character::AttackSubAction_AttackingCharacter);
+    // A new behaviour on the same body is struck from its first frame on.
+    Character& fresh = body.AddComponent<Character>();
+    fresh.lives = 500.0f;
+    StepFrames(10);
+    EXPECT_NEAR(500.0f - fresh.lives, 10.0f, 0.01f);
+    EXPECT_EQ(first.lives, firstLives);
 }
 
 }  // namespace
