@@ -98,6 +98,7 @@ NavMeshCrowdSettings Sanitized(const NavMeshCrowdSettings& in) {
                                   ? std::clamp(s.avoidanceVelocityBias, 0.0f, 1.0f) : tuned.avoidanceVelocityBias;
     // The avoidance pattern holds at most DT_MAX_PATTERN_DIVS x DT_MAX_PATTERN_RINGS samples.
     s.avoidanceDivisions = std::clamp(s.avoidanceDivisions, 1, DT_MAX_PATTERN_DIVS);
+    if (s.avoidanceDivisions % 2 == 0) --s.avoidanceDivisions;   // odd only: see the header
     s.avoidanceRings = std::clamp(s.avoidanceRings, 1, DT_MAX_PATTERN_RINGS);
     s.avoidanceDepth = std::clamp(s.avoidanceDepth, 1, 10);
     s.pathPlansPerFrame = std::max(s.pathPlansPerFrame, 0);

@@ -37,8 +37,10 @@ struct NavMeshCrowdSettings {
     float separationWeight = 2.0f;
     // Obstacle avoidance sampling: bias to the current velocity, and the adaptive pattern
     // (directions x rings, refined `depth` times). Higher is smoother and costs more.
+    // The division count is kept odd: DetourCrowd leaves one sample of each ring unset when it
+    // is even, and movement would then depend on leftover memory (no exact replays).
     float avoidanceVelocityBias = 0.5f;
-    int avoidanceDivisions = 4;
+    int avoidanceDivisions = 5;
     int avoidanceRings = 1;
     int avoidanceDepth = 1;
     // A moving agent with no neighbour and no wall in range last frame skips avoidance.

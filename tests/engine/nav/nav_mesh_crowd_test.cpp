@@ -140,3 +140,4 @@ TEST_F(NavCrowdTest, WalkersReachTheirDestinationsThroughAnOncomingCrowd) {
 
 }  // namespace
 }  // namespace engine
+
