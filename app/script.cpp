@@ -19,11 +19,25 @@ constexpr std::size_t kMaxPatternBytes = 1000;
 constexpr std::size_t kMaxPatternGroupDepth = 50;
 constexpr double kMaxPatternItems = 10000.0;  // items once every counted repetition is copied out
 constexpr std::size_t kMaxBackReferenceDigits = 3;
+constexpr std::size_t kMaxCountDigits = 5;   // a repetition count of at most 99,999
 
 // Whether a pattern stays within the bounds above. Reads the ECMAScript forms loosely: anything
 // it does not know counts as one item, and the compiler still rejects what is malformed.
 bool PatternFitsBounds(std::string_view pattern) {
     if (pattern.size() > kMaxPatternBytes) return false;
+    // A count the compiler would read from a brace, wherever the brace stands (also where the
+    // walk below reads a class or a broken form): its number must fit.
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '{') continue;
+        std::size_t j = i + 1;
+        for (int part = 0; part < 2 && j <= pattern.size(); ++part) {
+            const std::size_t start = j;
+            while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9') ++j;
+            if (j - start > kMaxCountDigits) return false;
+            if (j >= pattern.size() || pattern[j] != ',') break;
+            ++j;
+        }
+    }
     // A backslash and digits is a back-reference whose number the compiler reads like a count.
     auto longEscapedNumber = [&](std::size_t backslash) {
         std::size_t end = backslash + 1;
@@ -72,10 +86,9 @@ bool PatternFitsBounds(std::string_view pattern) {
             }
             last = 1.0;
         } else if (c == '[') {
-            // A class is one item: skip to its closing bracket ("[]a]" and "[^]a]" hold a ']').
+            // A class is one item: skip to its closing bracket ("[]" is an empty class).
             std::size_t j = i + 1;
             if (j < pattern.size() && pattern[j] == '^') ++j;
-            if (j < pattern.size() && pattern[j] == ']') ++j;
             for (; j < pattern.size() && pattern[j] != ']'; ++j) {
                 if (pattern[j] != '\\') continue;
                 if (longEscapedNumber(j)) return false;

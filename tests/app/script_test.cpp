@@ -161,6 +161,8 @@ TEST(ScriptTest, PatternsTooLargeToCompileSafelyAreRefusedAndOrdinaryOnesKept) {
     for (const auto& c : {
              Case{"[hj-z]{55555555555555555555555}", false},
              Case{"a{99999999999999999999,5,}", false},   // a broken count is still read
+             Case{"x[]{2333333333333333333333,q)", false},  // after an empty class, unclosed
+             Case{"[a{2333333333333333333333]", false},     // inside a class too
              Case{"(a)\\22222222222222222222222", false},
              Case{"[\\22222222222222222222222]", false},
              Case{"((a{100}){100}){100}", false},
