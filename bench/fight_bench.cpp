@@ -9,10 +9,14 @@
 //   crowd_ms          the crowd update with the game's crowd settings, inside the frame
 //   frame_ms          the whole frame (behaviour, routines, crowd, late updates, destroys)
 //   logic_ms          frame minus crowd: everything the game itself does
+//   physics_ms        the part of logic_ms spent in the physics steps (unit volumes, castles)
 // Goal on one core for 1,000 units: logic at most 0.5 ms, the frame at most 3 ms.
 // Like a headless run, the benchmark draws nothing, so figures are not posed; the rows with a
 // second argument of 1 pose them as a drawing front end would (drawn = 1).
+// FIGHT_BENCH_OURS_ONLY=1 skips the run with DetourCrowd's settings (crowd_default_ms reads 0),
+// so that a profiler sees only the game's own frame.
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <memory>
 #include <string_view>
@@ -67,6 +71,21 @@ struct CrowdClock {
     };
 };
 
+// Time spent in the frame's physics steps: one system steps before every other system, one
+// after the physics world (created with the first collider, the castles').
+struct PhysicsClock {
+    static inline Clock::time_point started;
+    static inline Clock::duration spent{};
+    struct Start final : engine::SceneSystem {
+        explicit Start(engine::Scene&) {}
+        void FixedStep(float) override { started = Clock::now(); }
+    };
+    struct Stop final : engine::SceneSystem {
+        explicit Stop(engine::Scene&) {}
+        void FixedStep(float) override { spent += Clock::now() - started; }
+    };
+};
+
 class Fight {
 public:
     Fight(int unitCount, const engine::NavMeshCrowdSettings& crowd, bool drawn)
@@ -90,6 +109,7 @@ public:
         game::GameModel::OpponentTactic = game::TacticTypes::Attack;
         game::GameModel::PlayerAttackBase = false;
 
+        _scene->System<PhysicsClock::Start>();
         _scene->System<CrowdClock::Start>();
         _nav = &_scene->System<engine::NavMesh>();
         _scene->System<CrowdClock::Stop>();
@@ -105,6 +125,7 @@ public:
                             {0, 0, 0}, none);
         engine::Instantiate(engine::Resources::Load(std::string(game::kEnemyCastlePathPrefix) + "0"),
                             {0, 0, 0}, none);
+        _scene->System<PhysicsClock::Stop>();
         _nav->Build();
         engine::Engine::Step(kDt);  // castles publish their anchors
 
@@ -133,6 +154,7 @@ public:
         }
         for (int frame = 0; frame < kWarmUpFrames; ++frame) engine::Engine::Step(kDt);
         CrowdClock::spent = {};
+        PhysicsClock::spent = {};
     }
     ~Fight() {
         engine::Scene::SetActive(nullptr);
@@ -146,6 +168,7 @@ public:
 
     void Frame() { engine::Engine::Step(kDt); }
     int onMesh() const { return _nav->agentCount(); }
+    int polygons() const { return _nav->polygonCount(); }
     int walking() const {
         int count = 0;
         for (const auto* units : {&game::GameModel::PlayerAllUnits, &game::GameModel::EnemyAllUnits})
@@ -167,7 +190,7 @@ void BM_FightFrame(benchmark::State& state) {
     const int units = static_cast<int>(state.range(0));
     const bool drawn = state.range(1) != 0;
     double defaultCrowdMs = 0.0;
-    {
+    if (!std::getenv("FIGHT_BENCH_OURS_ONLY")) {
         Fight reference(units, engine::NavMeshCrowdSettings::DetourDefaults(), drawn);
         for (int frame = 0; frame < kMeasuredFrames; ++frame) reference.Frame();
         defaultCrowdMs = Milliseconds(CrowdClock::spent) / kMeasuredFrames;
@@ -179,13 +202,16 @@ void BM_FightFrame(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     const double frameMs = Milliseconds(Clock::now() - start) / frames;
     const double crowdMs = Milliseconds(CrowdClock::spent) / frames;
+    const double physicsMs = Milliseconds(PhysicsClock::spent) / frames;
 
     state.counters["agents"] = fight.onMesh();
+    state.counters["mesh_polygons"] = fight.polygons();
     state.counters["walking_at_end"] = fight.walking();
     state.counters["crowd_default_ms"] = defaultCrowdMs;
     state.counters["crowd_ms"] = crowdMs;
     state.counters["frame_ms"] = frameMs;
     state.counters["logic_ms"] = frameMs - crowdMs;
+    state.counters["physics_ms"] = physicsMs;
     state.counters["frame_per_default_crowd"] = defaultCrowdMs > 0.0 ? frameMs / defaultCrowdMs : 0.0;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -136,6 +136,7 @@ struct NavMesh::Impl {
     std::vector<NavMeshAgent*> agents;   // every enabled agent of the scene, on the mesh or not
     std::vector<NavMeshAgent*> pendingPlans;   // re-plans held back by the budget, oldest first
     int plansThisFrame = 0;
+    std::vector<dtCrowdAgent*> standing;   // sitting out the current step, reused
     NavMeshCrowdSettings steering;       // crowdSettings as of the last step, sanitized
 
     Impl() {
@@ -404,7 +405,9 @@ bool NavMesh::Build() {
     cfg.walkableHeight = static_cast<int>(std::ceil(std::max(NonNegative(s.agentHeight), cfg.ch) / cfg.ch));
     cfg.walkableClimb = static_cast<int>(std::floor(NonNegative(s.agentMaxClimb) / cfg.ch));
     cfg.walkableRadius = static_cast<int>(std::ceil(NonNegative(s.agentRadius) / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    // Long edges stay whole: the open lane becomes a few large polygons instead of dozens of
+    // strips, so the paths, corner searches and rays the crowd runs every frame cross few.
+    cfg.maxEdgeLen = 0;
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 8 * 8;
     cfg.mergeRegionArea = 20 * 20;
@@ -690,11 +693,12 @@ void NavMesh::NavigationStep(float deltaTime) {
     if (!im.crowd || im.inCrowd == 0) return;
     ServePendingPlans();
 
-    // Agents standing still sit out the crowd's steering: their target is turned into a zero
-    // velocity request for the update (no corners, no path checks, no re-plans), and their
-    // position is put back afterwards so walkers cannot shove them. Restored below.
-    struct Standing { dtCrowdAgent* ag; float position[3]; float targetPos[3]; unsigned char targetState; };
-    std::vector<Standing> standing;
+    // Agents standing still sit out the crowd's update altogether: marked invalid for its
+    // length, they get no neighbour search, steering, path checks or movement, while walkers
+    // still find them in the neighbour grid, avoid them and step out of overlaps with them
+    // (walkers cannot shove them). Marked walking again below.
+    std::vector<dtCrowdAgent*>& standing = im.standing;
+    standing.clear();
     for (NavMeshAgent* agent : im.agents) {
         dtCrowdAgent* ag = im.CrowdAgent(*agent);
         if (!ag) continue;
@@ -718,34 +722,19 @@ void NavMesh::NavigationStep(float deltaTime) {
             params.updateFlags = kRestingFlags;   // still braking
         } else {
             params.updateFlags = 0;
-            params.collisionQueryRange = 0.0f;   // walkers find it; it needs no neighbours
-            Standing rest{ag, {}, {}, ag->targetState};
-            dtVcopy(rest.position, ag->npos);
-            dtVcopy(rest.targetPos, ag->targetPos);
-            standing.push_back(rest);
-            if (ag->targetState != DT_CROWDAGENT_TARGET_NONE) {
-                ag->targetState = DT_CROWDAGENT_TARGET_VELOCITY;
-                dtVset(ag->targetPos, 0.0f, 0.0f, 0.0f);
-            }
             dtVset(ag->vel, 0.0f, 0.0f, 0.0f);
+            dtVset(ag->dvel, 0.0f, 0.0f, 0.0f);
+            dtVset(ag->nvel, 0.0f, 0.0f, 0.0f);
+            ag->nneis = 0;
+            ag->state = DT_CROWDAGENT_STATE_INVALID;
+            standing.push_back(ag);
         }
         ag->params = params;
     }
 
     im.crowd->update(deltaTime, nullptr);
 
-    for (const Standing& rest : standing) {
-        dtCrowdAgent* ag = rest.ag;
-        ag->targetState = rest.targetState;
-        dtVcopy(ag->targetPos, rest.targetPos);
-        if (dtVdist2DSqr(ag->npos, rest.position) > 0.0f) {
-            ag->corridor.movePosition(rest.position, im.query.get(), &im.filter);
-            dtVcopy(ag->npos, ag->corridor.getPos());
-        }
-        dtVset(ag->vel, 0.0f, 0.0f, 0.0f);
-        dtVset(ag->dvel, 0.0f, 0.0f, 0.0f);
-        dtVset(ag->nvel, 0.0f, 0.0f, 0.0f);
-    }
+    for (dtCrowdAgent* ag : standing) ag->state = DT_CROWDAGENT_STATE_WALKING;
 
     for (NavMeshAgent* agent : im.agents) {
         const dtCrowdAgent* ag = im.CrowdAgent(*agent);

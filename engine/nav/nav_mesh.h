@@ -32,7 +32,7 @@ struct NavMeshBuildSettings {
 // taken out of steering. DetourDefaults() gives DetourCrowd's own settings, for comparisons.
 // Read at every NavigationStep; the avoidance quality when the crowd is (re)created.
 struct NavMeshCrowdSettings {
-    float collisionQueryRadii = 4.0f;      // neighbours and walls are looked for this far
+    float collisionQueryRadii = 3.0f;      // neighbours and walls are looked for this far
     float pathOptimizationRadii = 12.0f;   // the path is straightened this far ahead
     float separationWeight = 2.0f;
     // Obstacle avoidance sampling: bias to the current velocity, and the adaptive pattern

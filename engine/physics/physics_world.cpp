@@ -80,8 +80,10 @@ struct Entry {
     bool anyTrigger = false;
     bool allTrigger = false;
     // A solid volume that physics does not move: Bullet leaves its bounds alone and this
-    // world refreshes them only when the volume moved or changed (see RefreshBounds).
+    // world refreshes them only when the volume moved or changed (see RefreshBounds), and
+    // only while something can meet it (see SyncRestingVolumes).
     bool resting = false;
+    bool meetsResting = false;                   // counted in Impl::meetingResting
     size_t index = 0;                            // place in Impl::entries
 };
 
@@ -124,6 +126,8 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const Rigidbody*, Entry*> byBody;
     std::set<PairKey> touching;                // trigger pairs in contact after the last step
     std::vector<TriggerContact> pending;       // begun during this frame's steps
+    bool restingUnsynced = false;              // steps skipped the resting volumes since
+    int meetingResting = 0;                    // entries with meetsResting set
 
     // --- building -------------------------------------------------------------------------
 
@@ -190,6 +194,8 @@ struct PhysicsWorld::Impl {
     }
 
     void RemoveFromWorld(Entry& entry) {
+        if (entry.meetsResting) --meetingResting;
+        entry.meetsResting = false;
         if (!entry.bullet) return;
         if (entry.body) {
             world.removeRigidBody(static_cast<btRigidBody*>(entry.bullet.get()));
@@ -272,6 +278,7 @@ struct PhysicsWorld::Impl {
             rigid->setActivationState(DISABLE_DEACTIVATION);
             rigid->setUserPointer(&entry);
             world.addRigidBody(rigid.get(), group, mask);
+            CountMeeting(entry);
             entry.bullet = std::move(rigid);
         } else {
             auto object = std::make_unique<btCollisionObject>();
@@ -287,6 +294,7 @@ struct PhysicsWorld::Impl {
             object->setActivationState(entry.resting ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
             object->setUserPointer(&entry);
             world.addCollisionObject(object.get(), group, mask);
+            CountMeeting(entry);
             entry.bullet = std::move(object);
             RefreshBounds(entry);
         }
@@ -295,6 +303,24 @@ struct PhysicsWorld::Impl {
     // The bounds Bullet would give the volume in its own per-step pass (contact margin included).
     void RefreshBounds(Entry& entry) {
         if (entry.bullet && entry.bullet->getBroadphaseHandle()) world.updateSingleAabb(entry.bullet.get());
+    }
+
+    // Resting volumes only matter to Bullet when something can meet them: a body or trigger in
+    // the world, or a ray. While there is none, steps leave them alone, and they are brought
+    // up to date here, before the first step that has one and before every ray, so Bullet is
+    // current whenever it is asked. (Moving a thousand unit volumes in Bullet every step is
+    // the dearest part of a step, and most battles have nothing in flight most of the time.)
+    void SyncRestingVolumes() {
+        if (!restingUnsynced) return;
+        restingUnsynced = false;
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i]->resting) SyncIn(*entries[i]);
+    }
+
+    // Entries that can touch resting volumes: rigid bodies and triggers with a volume.
+    void CountMeeting(Entry& entry) {
+        entry.meetsResting = !entry.resting && !entry.parts.empty();
+        if (entry.meetsResting) ++meetingResting;
     }
 
     float MassOf(Rigidbody& body) {
@@ -536,7 +562,11 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
     if (!(fixedDeltaTime > 0.0f)) return;
     Impl& impl = *_impl;
     impl.world.setGravity(ToBt(Physics::gravity));
-    for (auto& entry : impl.entries) impl.SyncIn(*entry);
+    // With nothing about that can meet them, resting volumes wait (see SyncRestingVolumes).
+    const bool quiet = impl.meetingResting == 0;
+    for (auto& entry : impl.entries)
+        if (!quiet || !entry->resting) impl.SyncIn(*entry);
+    impl.restingUnsynced = quiet;
     impl.world.stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
     for (auto& entry : impl.entries) impl.SyncOut(*entry);
     impl.CollectContacts();
@@ -580,6 +610,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
         return false;
     }
     if (!(maxDistance > 0.0f)) return false;
+    _impl->SyncRestingVolumes();   // volumes moved since the last step that met something
     const float distance = std::min(maxDistance, Physics::kMaxRayDistance);
     const glm::vec3 direction = ray.direction / length;
     const btVector3 from = ToBt(ray.origin);

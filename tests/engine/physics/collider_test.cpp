@@ -130,6 +130,7 @@ TEST_F(ColliderTest, UnusableSizeIsLoggedOnceAndCorrected) {
     auto& capsule = GameObject::Create("Sideways").AddComponent<CapsuleCollider>();
     capsule.direction = 7;
     FixedStep();
+    RayDown(0, 0);   // a resting volume is read when something can meet it: here a ray
     EXPECT_EQ(log.Count("on 'Sideways'"), 1);
 }
 

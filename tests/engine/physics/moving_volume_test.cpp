@@ -91,6 +91,29 @@ TEST_F(MovingVolumeTest, AnArrowEntersAWalkingUnitOnce) {
     EXPECT_EQ(unitLog.touched[0], "Arrow");
 }
 
+// With nothing in flight the steps leave unit volumes alone; whatever comes next must still
+// find every unit where it stands: a first arrow, a ray, an arrow after the last one is gone.
+TEST_F(MovingVolumeTest, WhatComesAfterAQuietMarchMeetsUnitsWhereTheyStand) {
+    GameObject& unit = MakeUnit("Unit", {0, 0, 0});
+    auto& unitLog = unit.AddComponent<TriggerRecorder>();
+    Walk(unit, {0.1f, 0, 0}, 100);   // to x = 10 with nothing that could meet it
+    GameObject& first = MakeArrow({10, 1, 3});
+    first.GetComponent<Rigidbody>()->SetVelocity({0, 0, -5});
+    StepFrames(60, kFixedDt);
+    ASSERT_EQ(unitLog.touched.size(), 1u) << "the first arrow meets the unit at its new place";
+    Destroy(first);
+    Step();
+
+    Walk(unit, {0, 0, 0.1f}, 50);    // to z = 5, quiet again
+    EXPECT_FALSE(RayDown(10, 0));
+    EXPECT_TRUE(RayDown(10, 5));
+    Walk(unit, {-0.1f, 0, 0}, 50);   // to x = 5
+    GameObject& second = MakeArrow({5, 1, 8});
+    second.GetComponent<Rigidbody>()->SetVelocity({0, 0, -5});
+    StepFrames(60, kFixedDt);
+    EXPECT_EQ(unitLog.touched.size(), 2u) << "and so does an arrow after the last one was gone";
+}
+
 TEST_F(MovingVolumeTest, AUnitWalkingIntoAStandingTriggerIsReportedOnce) {
     GameObject& zone = MakeSphere("Zone", {6, 1, 0}, 1.0f, true);
     auto& zoneLog = zone.AddComponent<TriggerRecorder>();
