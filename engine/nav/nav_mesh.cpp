@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <DetourCommon.h>
@@ -22,11 +23,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/nav/lane_steering.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/nav/nav_mesh_walkable.h"
 
 namespace engine {
+
+static_assert(std::is_same_v<dtPolyRef, unsigned int>, "NavMeshAgent keeps a polygon as unsigned int");
 
 namespace {
 
@@ -102,6 +106,7 @@ NavMeshCrowdSettings Sanitized(const NavMeshCrowdSettings& in) {
     s.avoidanceRings = std::clamp(s.avoidanceRings, 1, DT_MAX_PATTERN_RINGS);
     s.avoidanceDepth = std::clamp(s.avoidanceDepth, 1, 10);
     s.pathPlansPerFrame = std::max(s.pathPlansPerFrame, 0);
+    s.lookAheadFrames = std::clamp(s.lookAheadFrames, 1, 60);
     return s;
 }
 
@@ -121,6 +126,8 @@ NavMeshCrowdSettings NavMeshCrowdSettings::DetourDefaults() {
     s.avoidOnlyWhenCrowded = false;
     s.restingAgentsStandStill = false;
     s.pathPlansPerFrame = 0;
+    s.laneSteering = false;
+    s.lookAheadFrames = 1;
     return s;
 }
 
@@ -136,7 +143,9 @@ struct NavMesh::Impl {
     std::vector<NavMeshAgent*> agents;   // every enabled agent of the scene, on the mesh or not
     std::vector<NavMeshAgent*> pendingPlans;   // re-plans held back by the budget, oldest first
     int plansThisFrame = 0;
-    std::vector<dtCrowdAgent*> standing;   // sitting out the current step, reused
+    std::vector<dtCrowdAgent*> standing;   // sitting out DetourCrowd's update, reused
+    std::vector<SteeredAgent> steered;     // every agent of a lane steering step, reused
+    LaneSteering lane;
     NavMeshCrowdSettings steering;       // crowdSettings as of the last step, sanitized
 
     Impl() {
@@ -291,6 +300,26 @@ struct NavMesh::Impl {
         return true;
     }
 
+    // The corners of the path ahead, from where the agent stands.
+    void LookAhead(const NavMeshAgent& agent, dtCrowdAgent& ag) const {
+        ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
+                                              DT_CROWDAGENT_MAX_CORNERS, query.get(), &filter);
+        agent._cornersStale = false;
+        agent._cornersPoly = ag.corridor.getFirstPoly();
+    }
+
+    // A destination slid a little: the corners stay good when the end was the last of them
+    // (it moves along) or lies beyond them. False when they must be looked up again.
+    static bool SlideEndCorner(const NavMeshAgent& agent, dtCrowdAgent& ag) {
+        if (agent._cornersStale || ag.ncorners == 0) return false;
+        const int last = ag.ncorners - 1;
+        if (ag.cornerFlags[last] & DT_STRAIGHTPATH_END) {
+            dtVcopy(&ag.cornerVerts[last * 3], ag.corridor.getTarget());
+            return true;
+        }
+        return ag.ncorners == DT_CROWDAGENT_MAX_CORNERS;
+    }
+
     // Path length still to walk, through the corners the crowd looks ahead on.
     float Remaining(const NavMeshAgent& agent) const {
         dtCrowdAgent* ag = CrowdAgent(agent);
@@ -299,9 +328,7 @@ struct NavMesh::Impl {
             return 0.0f;
         if (ag->targetState != DT_CROWDAGENT_TARGET_VALID)   // the crowd is re-planning
             return dtVdist(ag->npos, ag->targetPos);
-        if (agent._cornersStale)
-            ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
-                                                    DT_CROWDAGENT_MAX_CORNERS, query.get(), &filter);
+        if (agent._cornersStale) LookAhead(agent, *ag);
         float total = 0.0f;
         const float* from = ag->npos;
         for (int i = 0; i < ag->ncorners; ++i) {
@@ -599,12 +626,14 @@ bool NavMesh::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
     if (agent._hasDestination && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
         const float moved = glm::distance(target, agent._requestedDestination);
         if (moved < 1e-4f) return true;
+        const dtPolyRef lastBefore = ag->corridor.getLastPoly();
         if (moved < kSlideDestinationDistance &&
             ag->corridor.moveTargetPosition(&target.x, im.query.get(), &im.filter)) {
             ag->targetRef = ag->corridor.getLastPoly();
             dtVcopy(ag->targetPos, ag->corridor.getTarget());
             agent._requestedDestination = target;
-            agent._cornersStale = true;
+            if (ag->corridor.getLastPoly() != lastBefore || !Impl::SlideEndCorner(agent, *ag))
+                agent._cornersStale = true;
             return true;
         }
     }
@@ -693,12 +722,16 @@ void NavMesh::NavigationStep(float deltaTime) {
     if (!im.crowd || im.inCrowd == 0) return;
     ServePendingPlans();
 
-    // Agents standing still sit out the crowd's update altogether: marked invalid for its
-    // length, they get no neighbour search, steering, path checks or movement, while walkers
-    // still find them in the neighbour grid, avoid them and step out of overlaps with them
-    // (walkers cannot shove them). Marked walking again below.
+    // Agents standing still sit out the crowd step: lane steering takes them as obstacles
+    // only; for DetourCrowd's update they are marked invalid for its length, so they get no
+    // neighbour search, steering, path checks or movement, while walkers still find them in
+    // the neighbour grid, avoid them and step out of overlaps with them. Either way walkers
+    // cannot shove them.
+    const bool lane = im.steering.laneSteering;
     std::vector<dtCrowdAgent*>& standing = im.standing;
+    std::vector<SteeredAgent>& steered = im.steered;
     standing.clear();
+    steered.clear();
     for (NavMeshAgent* agent : im.agents) {
         dtCrowdAgent* ag = im.CrowdAgent(*agent);
         if (!ag) continue;
@@ -726,23 +759,35 @@ void NavMesh::NavigationStep(float deltaTime) {
             dtVset(ag->dvel, 0.0f, 0.0f, 0.0f);
             dtVset(ag->nvel, 0.0f, 0.0f, 0.0f);
             ag->nneis = 0;
-            ag->state = DT_CROWDAGENT_STATE_INVALID;
             standing.push_back(ag);
         }
         ag->params = params;
+        if (lane) {
+            const bool still = params.updateFlags == 0 && im.steering.restingAgentsStandStill;
+            steered.push_back({ag, agent->_crowdIndex, still, &agent->_cornersStale, &agent->_cornersPoly});
+        }
     }
 
-    im.crowd->update(deltaTime, nullptr);
-
-    for (dtCrowdAgent* ag : standing) ag->state = DT_CROWDAGENT_STATE_WALKING;
+    if (lane) {
+        im.lane.Step(steered, *im.query, im.filter, *im.crowd->getObstacleAvoidanceParams(0), deltaTime,
+                     im.steering.lookAheadFrames);
+    } else {
+        for (dtCrowdAgent* ag : standing) ag->state = DT_CROWDAGENT_STATE_INVALID;
+        im.crowd->update(deltaTime, nullptr);
+        for (dtCrowdAgent* ag : standing) ag->state = DT_CROWDAGENT_STATE_WALKING;
+    }
 
     for (NavMeshAgent* agent : im.agents) {
         const dtCrowdAgent* ag = im.CrowdAgent(*agent);
         if (!ag) continue;
         agent->_velocity = ToVec(ag->vel);
         agent->_desiredVelocity = ToVec(ag->dvel);
-        // A standing agent's corners were not refreshed: they stay stale if its path changed.
-        if (ag->params.updateFlags != 0 || !im.steering.restingAgentsStandStill) agent->_cornersStale = false;
+        // DetourCrowd looked ahead for every agent but the standing ones (lane steering keeps
+        // the look-ahead's state itself).
+        if (!lane && (ag->params.updateFlags != 0 || !im.steering.restingAgentsStandStill)) {
+            agent->_cornersStale = false;
+            agent->_cornersPoly = ag->corridor.getFirstPoly();
+        }
         Transform& transform = agent->transform();
         if (agent->updatePosition) {
             transform.SetPosition(ToVec(ag->npos));

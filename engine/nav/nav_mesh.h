@@ -52,6 +52,12 @@ struct NavMeshCrowdSettings {
     // the agent walks on along its current path (pathPending). 0: no limit. First plans of an
     // agent without a path are never held back.
     int pathPlansPerFrame = 16;
+    // The game's own crowd step (see lane_steering.h); false: DetourCrowd's own update, with
+    // the standing agents above kept out of it.
+    bool laneSteering = true;
+    // With lane steering, a walker looks ahead on its path every this many frames, and at
+    // once when its path or polygon changed or it nears a turn.
+    int lookAheadFrames = 4;
 
     static NavMeshCrowdSettings DetourDefaults();
 };

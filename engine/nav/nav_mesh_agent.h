@@ -72,7 +72,9 @@ private:
     glm::vec3 _lastWrittenPosition{0.0f};
     glm::vec3 _velocity{0.0f};
     glm::vec3 _desiredVelocity{0.0f};
-    bool _cornersStale = false;    // the path changed since the crowd last looked ahead on it
+    // A cache of the crowd's look-ahead, refreshed by queries too.
+    mutable bool _cornersStale = false;    // the path changed since the crowd last looked ahead on it
+    mutable unsigned int _cornersPoly = 0; // the path's first polygon then
     bool _planPending = false;     // a re-plan to _pendingDestination waits in the NavMesh's queue
     glm::vec3 _pendingDestination{0.0f};
     bool _offMeshReported = false;          // placement failure logged

@@ -1,6 +1,7 @@
 // The crowd's steering settings: agents standing still are left out of steering and are not
 // shoved, re-plans beyond the per-frame budget wait their turn and are all served, and walkers
 // still get where they are sent through a crowd.
+#include <cmath>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -9,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/nav/nav_mesh_walkable.h"
 #include "support/scene_test.h"
 
@@ -122,20 +124,60 @@ TEST_F(NavCrowdTest, AWaitingRePlanIsDroppedWithThePathOrTheAgent) {
 }
 
 // Two files cross the lane through each other with the tuned settings: everyone arrives.
+// Lane steering and DetourCrowd's own update both bring two oncoming columns through each
+// other, and around the end of a wall that forces a turn.
 TEST_F(NavCrowdTest, WalkersReachTheirDestinationsThroughAnOncomingCrowd) {
-    std::vector<std::pair<NavMeshAgent*, glm::vec3>> walkers;
-    for (int i = 0; i < 20; ++i) {
-        const bool left = i % 2 == 0;
-        const float z = -6.0f + 1.2f * static_cast<float>(i / 2);
-        NavMeshAgent& agent = SpawnAgent({left ? -20.0f : 20.0f, 0, z});
-        agent.stoppingDistance = 1.0f;
-        const glm::vec3 goal{left ? 20.0f : -20.0f, 0, z};
-        agent.SetDestination(goal);
-        walkers.emplace_back(&agent, goal);
+    for (const bool lane : {true, false}) {
+        SCOPED_TRACE(lane ? "lane steering" : "detour defaults");
+        nav().crowdSettings = lane ? NavMeshCrowdSettings{} : NavMeshCrowdSettings::DetourDefaults();
+        std::vector<std::pair<NavMeshAgent*, glm::vec3>> walkers;
+        for (int i = 0; i < 20; ++i) {
+            const bool left = i % 2 == 0;
+            const float z = -6.0f + 1.2f * static_cast<float>(i / 2);
+            NavMeshAgent& agent = SpawnAgent({left ? -20.0f : 20.0f, 0, z});
+            agent.stoppingDistance = 1.0f;
+            const glm::vec3 goal{left ? 20.0f : -20.0f, 0, z};
+            agent.SetDestination(goal);
+            walkers.emplace_back(&agent, goal);
+        }
+        StepSeconds(30.0f);
+        for (const auto& [agent, goal] : walkers)
+            EXPECT_LT(FlatDistance(agent->transform().position(), goal), 1.5f);
+        for (GameObject* object : scene().Objects())
+            if (object->GetComponent<NavMeshAgent>()) Destroy(*object);
+        Step();
     }
-    StepSeconds(30.0f);
-    for (const auto& [agent, goal] : walkers)
-        EXPECT_LT(FlatDistance(agent->transform().position(), goal), 1.5f);
+}
+
+TEST_F(NavCrowdTest, WalkersTurnRoundTheEndOfAWall) {
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().SetPosition({0, 1, -4});
+    wall.transform().localScale = {2, 2, 32};   // open only beyond z = 12
+    wall.AddComponent<NavMeshObstacle>();
+    ASSERT_TRUE(nav().Build());
+    for (const bool lane : {true, false}) {
+        SCOPED_TRACE(lane ? "lane steering" : "detour defaults");
+        nav().crowdSettings = lane ? NavMeshCrowdSettings{} : NavMeshCrowdSettings::DetourDefaults();
+        std::vector<NavMeshAgent*> walkers;
+        for (int i = 0; i < 6; ++i) {
+            NavMeshAgent& agent = SpawnAgent({-12.0f - 1.5f * static_cast<float>(i % 3), 0, -6.0f + 2.0f * static_cast<float>(i / 3)});
+            agent.stoppingDistance = 1.0f;
+            agent.SetDestination({12, 0, -5});
+            walkers.push_back(&agent);
+        }
+        for (int frame = 0; frame < 60 * 25; ++frame) {
+            Step();
+            for (NavMeshAgent* agent : walkers) {
+                const glm::vec3 p = agent->transform().position();
+                if (std::abs(p.x) < 1.0f) EXPECT_GT(p.z, 12.0f) << "through the wall at z " << p.z;
+            }
+        }
+        for (NavMeshAgent* agent : walkers)
+            EXPECT_LT(FlatDistance(agent->transform().position(), {12, 0, -5}), 3.0f);
+        for (GameObject* object : scene().Objects())
+            if (object->GetComponent<NavMeshAgent>()) Destroy(*object);
+        Step();
+    }
 }
 
 }  // namespace

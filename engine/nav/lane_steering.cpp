@@ -1,0 +1,365 @@
+#include "engine/nav/lane_steering.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <DetourCommon.h>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxNeighbours = DT_CROWDAGENT_MAX_NEIGHBOURS;
+constexpr int kMaxWallSegments = 8;          // as many as an agent's local boundary holds
+constexpr int kOverlapIterations = 4;
+constexpr float kOverlapResolveShare = 0.7f;   // of half the overlap, per iteration
+constexpr float kMinCellSize = 0.5f;
+constexpr long kMaxGridCells = 1L << 20;       // agents scattered far apart get coarser cells
+
+// Towards the first corner, bending early towards the second (anticipating the turn).
+void SmoothSteerDirection(const dtCrowdAgent& ag, float* dir) {
+    if (ag.ncorners == 0) {
+        dtVset(dir, 0, 0, 0);
+        return;
+    }
+    const float* p0 = &ag.cornerVerts[0];
+    const float* p1 = &ag.cornerVerts[std::min(1, ag.ncorners - 1) * 3];
+    float dir0[3], dir1[3];
+    dtVsub(dir0, p0, ag.npos);
+    dtVsub(dir1, p1, ag.npos);
+    dir0[1] = 0;
+    dir1[1] = 0;
+    const float len0 = dtVlen(dir0);
+    const float len1 = dtVlen(dir1);
+    if (len1 > 0.001f) dtVscale(dir1, dir1, 1.0f / len1);
+    dir[0] = dir0[0] - dir1[0] * len0 * 0.5f;
+    dir[1] = 0;
+    dir[2] = dir0[2] - dir1[2] * len0 * 0.5f;
+    dtVnormalize(dir);
+}
+
+void StraightSteerDirection(const dtCrowdAgent& ag, float* dir) {
+    if (ag.ncorners == 0) {
+        dtVset(dir, 0, 0, 0);
+        return;
+    }
+    dtVsub(dir, &ag.cornerVerts[0], ag.npos);
+    dir[1] = 0;
+    dtVnormalize(dir);
+}
+
+// Distance to the end of the path, capped at `range`; `range` while the end is out of sight.
+float DistanceToGoal(const dtCrowdAgent& ag, float range) {
+    if (ag.ncorners == 0) return range;
+    const bool endInSight = (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
+    if (endInSight) return std::min(dtVdist2D(ag.npos, &ag.cornerVerts[(ag.ncorners - 1) * 3]), range);
+    return range;
+}
+
+// The new velocity within the acceleration limit, and the move it makes.
+void Integrate(dtCrowdAgent& ag, float dt) {
+    const float maxDelta = ag.params.maxAcceleration * dt;
+    float dv[3];
+    dtVsub(dv, ag.nvel, ag.vel);
+    const float ds = dtVlen(dv);
+    if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
+    dtVadd(ag.vel, ag.vel, dv);
+    if (dtVlen(ag.vel) > 0.0001f) {
+        dtVmad(ag.npos, ag.npos, ag.vel, dt);
+    } else {
+        dtVset(ag.vel, 0, 0, 0);
+    }
+}
+
+}  // namespace
+
+LaneSteering::LaneSteering() : _avoidance(dtAllocObstacleAvoidanceQuery()) {
+    if (_avoidance && !_avoidance->init(kMaxNeighbours, kMaxWallSegments)) {
+        dtFreeObstacleAvoidanceQuery(_avoidance);
+        _avoidance = nullptr;   // agents then walk their desired velocity
+    }
+}
+
+LaneSteering::~LaneSteering() { dtFreeObstacleAvoidanceQuery(_avoidance); }
+
+void LaneSteering::Step(std::vector<SteeredAgent>& agents, dtNavMeshQuery& query, const dtQueryFilter& filter,
+                        const dtObstacleAvoidanceParams& avoidance, float deltaTime, int lookAheadFrames) {
+    ++_frame;
+    const int count = static_cast<int>(agents.size());
+    _x.resize(count);
+    _y.resize(count);
+    _z.resize(count);
+    _radius.resize(count);
+    _height.resize(count);
+    _neighbours.resize(static_cast<size_t>(count) * kMaxNeighbours);
+    _neighbourCount.assign(count, 0);
+    float maxRange = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const dtCrowdAgent& ag = *agents[i].agent;
+        _x[i] = ag.npos[0];
+        _y[i] = ag.npos[1];
+        _z[i] = ag.npos[2];
+        _radius[i] = ag.params.radius;
+        _height[i] = ag.params.height;
+        if (!agents[i].standing) maxRange = std::max(maxRange, ag.params.collisionQueryRange);
+    }
+    // A query box of twice the range spans at most two cells each way.
+    BuildGrid(std::max(2.0f * maxRange, kMinCellSize));
+
+    for (int i = 0; i < count; ++i) {
+        if (agents[i].standing) continue;
+        dtCrowdAgent& ag = *agents[i].agent;
+        // Walls near the agent, looked up again once it has gone a quarter of its range.
+        const float wallRefresh = ag.params.collisionQueryRange * 0.25f;
+        if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(wallRefresh))
+            ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, &query, &filter);
+        FindNeighbours(agents, i);
+        LookAhead(agents[i], query, filter, deltaTime, lookAheadFrames);
+    }
+    for (int i = 0; i < count; ++i)
+        if (!agents[i].standing) Steer(agents, i);
+
+    // Velocity sampling around neighbours and walls; everyone's desired velocity is known.
+    for (int i = 0; i < count; ++i) {
+        if (agents[i].standing) continue;
+        dtCrowdAgent& ag = *agents[i].agent;
+        if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) || !_avoidance) {
+            dtVcopy(ag.nvel, ag.dvel);
+            continue;
+        }
+        _avoidance->reset();
+        const int* neighbours = &_neighbours[static_cast<size_t>(i) * kMaxNeighbours];
+        for (int j = 0; j < _neighbourCount[i]; ++j) {
+            const dtCrowdAgent& other = *agents[neighbours[j]].agent;
+            _avoidance->addCircle(other.npos, other.params.radius, other.vel, other.dvel);
+        }
+        for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
+            const float* segment = ag.boundary.getSegment(j);
+            if (dtTriArea2D(ag.npos, segment, segment + 3) < 0.0f) continue;   // behind the agent
+            _avoidance->addSegment(segment, segment + 3);
+        }
+        _avoidance->sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
+                                           &avoidance, nullptr);
+    }
+
+    for (int i = 0; i < count; ++i) {
+        if (agents[i].standing) continue;
+        dtCrowdAgent& ag = *agents[i].agent;
+        Integrate(ag, deltaTime);
+        _x[i] = ag.npos[0];
+        _z[i] = ag.npos[2];
+    }
+    ResolveOverlaps(agents);
+
+    // Slide along the mesh to where the agent went; without a target the corridor is only
+    // the polygon it stands on.
+    for (int i = 0; i < count; ++i) {
+        if (agents[i].standing) continue;
+        dtCrowdAgent& ag = *agents[i].agent;
+        ag.corridor.movePosition(ag.npos, &query, &filter);
+        dtVcopy(ag.npos, ag.corridor.getPos());
+        if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+            ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
+            ag.partial = false;
+        }
+    }
+}
+
+void LaneSteering::BuildGrid(float cellSize) {
+    const int count = static_cast<int>(_x.size());
+    float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        if (i == 0 || _x[i] < minX) minX = _x[i];
+        if (i == 0 || _x[i] > maxX) maxX = _x[i];
+        if (i == 0 || _z[i] < minZ) minZ = _z[i];
+        if (i == 0 || _z[i] > maxZ) maxZ = _z[i];
+    }
+    long columns = 1, rows = 1;
+    for (;;) {
+        columns = static_cast<long>((maxX - minX) / cellSize) + 1;
+        rows = static_cast<long>((maxZ - minZ) / cellSize) + 1;
+        if (columns * rows <= kMaxGridCells) break;
+        cellSize *= 2.0f;
+    }
+    _cellSize = cellSize;
+    _minX = minX;
+    _minZ = minZ;
+    _columns = static_cast<int>(columns);
+    _rows = static_cast<int>(rows);
+    const int cells = _columns * _rows;
+    _cellStart.assign(static_cast<size_t>(cells) + 1, 0);
+    _cellOf.resize(count);
+    for (int i = 0; i < count; ++i) {
+        const int column = std::clamp(static_cast<int>((_x[i] - _minX) / _cellSize), 0, _columns - 1);
+        const int row = std::clamp(static_cast<int>((_z[i] - _minZ) / _cellSize), 0, _rows - 1);
+        _cellOf[i] = row * _columns + column;
+        ++_cellStart[_cellOf[i] + 1];
+    }
+    for (int c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
+    _cursor.assign(_cellStart.begin(), _cellStart.end() - 1);
+    _sorted.resize(count);
+    for (int i = 0; i < count; ++i) _sorted[_cursor[_cellOf[i]]++] = i;
+}
+
+// Up to kMaxNeighbours agents whose centres lie within the agent's range, nearest first, as
+// DetourCrowd picks them (a height difference of half their heights or more keeps apart).
+void LaneSteering::FindNeighbours(const std::vector<SteeredAgent>& agents, int index) {
+    dtCrowdAgent& ag = *agents[index].agent;
+    const float range = ag.params.collisionQueryRange;
+    const float x = _x[index], y = _y[index], z = _z[index];
+    auto cell = [this](float v, float min, int limit) {
+        return std::clamp(static_cast<int>(std::floor((v - min) / _cellSize)), 0, limit - 1);
+    };
+    const int column0 = cell(x - range, _minX, _columns), column1 = cell(x + range, _minX, _columns);
+    const int row0 = cell(z - range, _minZ, _rows), row1 = cell(z + range, _minZ, _rows);
+    int* found = &_neighbours[static_cast<size_t>(index) * kMaxNeighbours];
+    float distances[kMaxNeighbours];
+    int n = 0;
+    for (int row = row0; row <= row1; ++row) {
+        for (int column = column0; column <= column1; ++column) {
+            const int c = row * _columns + column;
+            for (int k = _cellStart[c]; k < _cellStart[c + 1]; ++k) {
+                const int other = _sorted[k];
+                if (other == index) continue;
+                if (std::fabs(y - _y[other]) >= (_height[index] + _height[other]) * 0.5f) continue;
+                const float dx = x - _x[other], dz = z - _z[other];
+                const float squared = dx * dx + dz * dz;
+                if (squared > range * range) continue;
+                if (n == kMaxNeighbours && squared >= distances[n - 1]) continue;
+                int at = n < kMaxNeighbours ? n : n - 1;
+                while (at > 0 && distances[at - 1] > squared) {
+                    distances[at] = distances[at - 1];
+                    found[at] = found[at - 1];
+                    --at;
+                }
+                distances[at] = squared;
+                found[at] = other;
+                if (n < kMaxNeighbours) ++n;
+            }
+        }
+    }
+    _neighbourCount[index] = n;
+    ag.nneis = n;
+    for (int j = 0; j < n; ++j) {
+        ag.neis[j].idx = agents[found[j]].crowdIndex;
+        ag.neis[j].dist = distances[j];
+    }
+}
+
+// The corners of the path ahead and the visibility shortcut, when they may have changed:
+// the path or its first polygon changed, the agent nears a turn, or its turn in the round
+// of `lookAheadFrames` frames has come (the last keeps shortcuts coming on open ground).
+void LaneSteering::LookAhead(SteeredAgent& steered, dtNavMeshQuery& query, const dtQueryFilter& filter,
+                             float deltaTime, int lookAheadFrames) {
+    dtCrowdAgent& ag = *steered.agent;
+    if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) {
+        ag.ncorners = 0;
+        return;
+    }
+    const dtPolyRef first = ag.corridor.getFirstPoly();
+    bool due = *steered.cornersStale || *steered.cornersPoly != first || ag.ncorners == 0 ||
+               (_frame + static_cast<unsigned>(steered.crowdIndex)) % static_cast<unsigned>(lookAheadFrames) == 0;
+    if (!due && !(ag.cornerFlags[0] & DT_STRAIGHTPATH_END)) {
+        const float reach = ag.params.maxSpeed * deltaTime * static_cast<float>(lookAheadFrames) + ag.params.radius;
+        due = dtVdist2DSqr(ag.npos, &ag.cornerVerts[0]) < reach * reach;
+    }
+    if (!due) return;
+    ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
+                                          &query, &filter);
+    if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag.ncorners > 0) {
+        const float* target = &ag.cornerVerts[std::min(1, ag.ncorners - 1) * 3];
+        ag.corridor.optimizePathVisibility(target, ag.params.pathOptimizationRange, &query, &filter);
+    }
+    *steered.cornersStale = false;
+    *steered.cornersPoly = ag.corridor.getFirstPoly();
+}
+
+// The desired velocity: towards the corners at full speed, slowing within two radii of the
+// end, pushed apart from close neighbours (separation), never faster than the desired speed.
+void LaneSteering::Steer(const std::vector<SteeredAgent>& agents, int index) {
+    dtCrowdAgent& ag = *agents[index].agent;
+    float dvel[3] = {0, 0, 0};
+    ag.desiredSpeed = 0.0f;
+    if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+        if (ag.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS) {
+            SmoothSteerDirection(ag, dvel);
+        } else {
+            StraightSteerDirection(ag, dvel);
+        }
+        const float slowDownRadius = ag.params.radius * 2.0f;
+        const float speedScale = DistanceToGoal(ag, slowDownRadius) / slowDownRadius;
+        ag.desiredSpeed = ag.params.maxSpeed;
+        dtVscale(dvel, dvel, ag.desiredSpeed * speedScale);
+    }
+    if (ag.params.updateFlags & DT_CROWD_SEPARATION) {
+        const float separation = ag.params.collisionQueryRange;
+        const float invSeparation = 1.0f / separation;
+        float weight = 0.0f;
+        float push[3] = {0, 0, 0};
+        const int* neighbours = &_neighbours[static_cast<size_t>(index) * kMaxNeighbours];
+        for (int j = 0; j < _neighbourCount[index]; ++j) {
+            const int other = neighbours[j];
+            float diff[3] = {_x[index] - _x[other], 0.0f, _z[index] - _z[other]};
+            const float squared = dtVlenSqr(diff);
+            if (squared < 0.00001f || squared > dtSqr(separation)) continue;
+            const float distance = std::sqrt(squared);
+            const float share = ag.params.separationWeight * (1.0f - dtSqr(distance * invSeparation));
+            dtVmad(push, push, diff, share / distance);
+            weight += 1.0f;
+        }
+        if (weight > 0.0001f) {
+            dtVmad(dvel, dvel, push, 1.0f / weight);
+            const float speedSquared = dtVlenSqr(dvel);
+            const float desiredSquared = dtSqr(ag.desiredSpeed);
+            if (speedSquared > desiredSquared) dtVscale(dvel, dvel, desiredSquared / speedSquared);
+        }
+    }
+    dtVcopy(ag.dvel, dvel);
+}
+
+// Walkers step out of overlaps with their neighbours, a share at a time; standing agents
+// do not move, so a walker takes its half of an overlap with one and no more.
+void LaneSteering::ResolveOverlaps(std::vector<SteeredAgent>& agents) {
+    const int count = static_cast<int>(agents.size());
+    for (int iteration = 0; iteration < kOverlapIterations; ++iteration) {
+        for (int i = 0; i < count; ++i) {
+            if (agents[i].standing) continue;
+            dtCrowdAgent& ag = *agents[i].agent;
+            dtVset(ag.disp, 0, 0, 0);
+            float weight = 0.0f;
+            const int* neighbours = &_neighbours[static_cast<size_t>(i) * kMaxNeighbours];
+            for (int j = 0; j < _neighbourCount[i]; ++j) {
+                const int other = neighbours[j];
+                float diff[3] = {_x[i] - _x[other], 0.0f, _z[i] - _z[other]};
+                const float reach = _radius[i] + _radius[other];
+                float distance = dtVlenSqr(diff);
+                if (distance > dtSqr(reach)) continue;
+                distance = std::sqrt(distance);
+                float push;
+                if (distance < 0.0001f) {
+                    // On top of each other: part along diverging directions.
+                    if (agents[i].crowdIndex > agents[other].crowdIndex) {
+                        dtVset(diff, -ag.dvel[2], 0, ag.dvel[0]);
+                    } else {
+                        dtVset(diff, ag.dvel[2], 0, -ag.dvel[0]);
+                    }
+                    push = 0.01f;
+                } else {
+                    push = (1.0f / distance) * ((reach - distance) * 0.5f) * kOverlapResolveShare;
+                }
+                dtVmad(ag.disp, ag.disp, diff, push);
+                weight += 1.0f;
+            }
+            if (weight > 0.0001f) dtVscale(ag.disp, ag.disp, 1.0f / weight);
+        }
+        for (int i = 0; i < count; ++i) {
+            if (agents[i].standing) continue;
+            dtCrowdAgent& ag = *agents[i].agent;
+            dtVadd(ag.npos, ag.npos, ag.disp);
+            _x[i] = ag.npos[0];
+            _z[i] = ag.npos[2];
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+// The crowd step the game's crowd settings use: DetourCrowd's agents (their paths, walls and
+// velocities) moved the way DetourCrowd's own update moves them, with what that update does
+// for every agent every frame trimmed to what a battle lane needs:
+//   - agents standing still are only obstacles: no neighbour search, steering or movement;
+//   - neighbours come from a compact grid of agent centres rebuilt each frame, so that the
+//     search reads a few packed positions instead of walking every agent's record;
+//   - a walker looks ahead on its path (corners and the visibility shortcut) every few frames,
+//     and at once when its path or polygon changed or it nears a turn, instead of every frame;
+//   - no path validity checks: the mesh only changes by a new bake, which re-plans everything.
+// The rest (steering towards the corners, separation, velocity sampling around neighbours
+// and walls, the acceleration limit, resolving overlaps, sliding along the mesh) follows
+// DetourCrowd's update, so agents move as they do under it.
+#pragma once
+
+#include <vector>
+
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourObstacleAvoidance.h>
+
+namespace engine {
+
+// One agent of the crowd as the step sees it.
+struct SteeredAgent {
+    dtCrowdAgent* agent = nullptr;
+    int crowdIndex = -1;
+    bool standing = false;            // an obstacle only, this step
+    bool* cornersStale = nullptr;     // set when the path changed; cleared once looked ahead
+    dtPolyRef* cornersPoly = nullptr; // the path's first polygon when last looked ahead
+};
+
+class LaneSteering {
+public:
+    LaneSteering();
+    ~LaneSteering();
+    LaneSteering(const LaneSteering&) = delete;
+    LaneSteering& operator=(const LaneSteering&) = delete;
+
+    // Moves every agent that is not standing by `deltaTime` (> 0). `lookAheadFrames` >= 1.
+    void Step(std::vector<SteeredAgent>& agents, dtNavMeshQuery& query, const dtQueryFilter& filter,
+              const dtObstacleAvoidanceParams& avoidance, float deltaTime, int lookAheadFrames);
+
+private:
+    void BuildGrid(float cellSize);
+    void FindNeighbours(const std::vector<SteeredAgent>& agents, int index);
+    void LookAhead(SteeredAgent& steered, dtNavMeshQuery& query, const dtQueryFilter& filter, float deltaTime,
+                   int lookAheadFrames);
+    void Steer(const std::vector<SteeredAgent>& agents, int index);
+    void ResolveOverlaps(std::vector<SteeredAgent>& agents);
+
+    dtObstacleAvoidanceQuery* _avoidance = nullptr;
+    unsigned _frame = 0;
+    // Per agent of the current step, by its place in the step's list.
+    std::vector<float> _x, _y, _z, _radius, _height;
+    std::vector<int> _neighbours;   // DT_CROWDAGENT_MAX_NEIGHBOURS places per agent
+    std::vector<int> _neighbourCount;
+    // The grid: agents' places sorted by cell, and where each cell's run starts.
+    std::vector<int> _cellOf;
+    std::vector<int> _cellStart;
+    std::vector<int> _sorted;
+    std::vector<int> _cursor;
+    float _cellSize = 1.0f;
+    float _minX = 0.0f, _minZ = 0.0f;
+    int _columns = 0, _rows = 0;
+};
+
+}  // namespace engine
