@@ -198,7 +198,7 @@ void LaneSteering::BuildGrid(float cellSize) {
     for (int c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
     _cursor.assign(_cellStart.begin(), _cellStart.end() - 1);
     _sorted.resize(count);
-    for (int i = 0; i < count; ++i) _sorted[_cursor[_cellOf[i]]++] = i;
+    for (int i = 0; i < count; ++i) _sorted[_cursor[_cellOf[i]]++] = {_x[i], _y[i], _z[i], 0.5f * _height[i], i};
 }
 
 // Up to kMaxNeighbours agents whose centres lie within the agent's range, nearest first, as
@@ -206,7 +206,7 @@ void LaneSteering::BuildGrid(float cellSize) {
 void LaneSteering::FindNeighbours(const std::vector<SteeredAgent>& agents, int index) {
     dtCrowdAgent& ag = *agents[index].agent;
     const float range = ag.params.collisionQueryRange;
-    const float x = _x[index], y = _y[index], z = _z[index];
+    const float x = _x[index], y = _y[index], z = _z[index], halfHeight = 0.5f * _height[index];
     auto cell = [this](float v, float min, int limit) {
         return std::clamp(static_cast<int>(std::floor((v - min) / _cellSize)), 0, limit - 1);
     };
@@ -219,10 +219,11 @@ void LaneSteering::FindNeighbours(const std::vector<SteeredAgent>& agents, int i
         for (int column = column0; column <= column1; ++column) {
             const int c = row * _columns + column;
             for (int k = _cellStart[c]; k < _cellStart[c + 1]; ++k) {
-                const int other = _sorted[k];
+                const Packed& candidate = _sorted[k];
+                const int other = candidate.index;
                 if (other == index) continue;
-                if (std::fabs(y - _y[other]) >= (_height[index] + _height[other]) * 0.5f) continue;
-                const float dx = x - _x[other], dz = z - _z[other];
+                if (std::fabs(y - candidate.y) >= halfHeight + candidate.halfHeight) continue;
+                const float dx = x - candidate.x, dz = z - candidate.z;
                 const float squared = dx * dx + dz * dz;
                 if (squared > range * range) continue;
                 if (n == kMaxNeighbours && squared >= distances[n - 1]) continue;
@@ -321,44 +322,55 @@ void LaneSteering::Steer(const std::vector<SteeredAgent>& agents, int index) {
 // do not move, so a walker takes its half of an overlap with one and no more.
 void LaneSteering::ResolveOverlaps(std::vector<SteeredAgent>& agents) {
     const int count = static_cast<int>(agents.size());
+    _pushX.assign(count, 0.0f);
+    _pushZ.assign(count, 0.0f);
     for (int iteration = 0; iteration < kOverlapIterations; ++iteration) {
         for (int i = 0; i < count; ++i) {
             if (agents[i].standing) continue;
-            dtCrowdAgent& ag = *agents[i].agent;
-            dtVset(ag.disp, 0, 0, 0);
+            float pushX = 0.0f, pushZ = 0.0f;
             float weight = 0.0f;
             const int* neighbours = &_neighbours[static_cast<size_t>(i) * kMaxNeighbours];
             for (int j = 0; j < _neighbourCount[i]; ++j) {
                 const int other = neighbours[j];
-                float diff[3] = {_x[i] - _x[other], 0.0f, _z[i] - _z[other]};
+                float dx = _x[i] - _x[other], dz = _z[i] - _z[other];
                 const float reach = _radius[i] + _radius[other];
-                float distance = dtVlenSqr(diff);
+                float distance = dx * dx + dz * dz;
                 if (distance > dtSqr(reach)) continue;
                 distance = std::sqrt(distance);
                 float push;
                 if (distance < 0.0001f) {
                     // On top of each other: part along diverging directions.
-                    if (agents[i].crowdIndex > agents[other].crowdIndex) {
-                        dtVset(diff, -ag.dvel[2], 0, ag.dvel[0]);
-                    } else {
-                        dtVset(diff, ag.dvel[2], 0, -ag.dvel[0]);
-                    }
+                    const dtCrowdAgent& ag = *agents[i].agent;
+                    const float sign = agents[i].crowdIndex > agents[other].crowdIndex ? -1.0f : 1.0f;
+                    dx = sign * ag.dvel[2];
+                    dz = -sign * ag.dvel[0];
                     push = 0.01f;
                 } else {
                     push = (1.0f / distance) * ((reach - distance) * 0.5f) * kOverlapResolveShare;
                 }
-                dtVmad(ag.disp, ag.disp, diff, push);
+                pushX += dx * push;
+                pushZ += dz * push;
                 weight += 1.0f;
             }
-            if (weight > 0.0001f) dtVscale(ag.disp, ag.disp, 1.0f / weight);
+            if (weight > 0.0001f) {
+                pushX /= weight;
+                pushZ /= weight;
+            }
+            _pushX[i] = pushX;
+            _pushZ[i] = pushZ;
         }
         for (int i = 0; i < count; ++i) {
             if (agents[i].standing) continue;
-            dtCrowdAgent& ag = *agents[i].agent;
-            dtVadd(ag.npos, ag.npos, ag.disp);
-            _x[i] = ag.npos[0];
-            _z[i] = ag.npos[2];
+            _x[i] += _pushX[i];
+            _z[i] += _pushZ[i];
         }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (agents[i].standing) continue;
+        dtCrowdAgent& ag = *agents[i].agent;
+        ag.npos[0] = _x[i];
+        ag.npos[2] = _z[i];
+        dtVset(ag.disp, 0, 0, 0);
     }
 }
 

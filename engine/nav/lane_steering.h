@@ -54,11 +54,17 @@ private:
     std::vector<float> _x, _y, _z, _radius, _height;
     std::vector<int> _neighbours;   // DT_CROWDAGENT_MAX_NEIGHBOURS places per agent
     std::vector<int> _neighbourCount;
-    // The grid: agents' places sorted by cell, and where each cell's run starts.
+    // The grid: agents sorted by cell, each with what a neighbour search reads of it packed
+    // together, and where each cell's run starts.
+    struct Packed {
+        float x, y, z, halfHeight;
+        int index;
+    };
     std::vector<int> _cellOf;
     std::vector<int> _cellStart;
-    std::vector<int> _sorted;
+    std::vector<Packed> _sorted;
     std::vector<int> _cursor;
+    std::vector<float> _pushX, _pushZ;   // overlap resolution, per agent
     float _cellSize = 1.0f;
     float _minX = 0.0f, _minZ = 0.0f;
     int _columns = 0, _rows = 0;
