@@ -56,35 +56,36 @@ constexpr float kSpacing = 1.5f;        // world units between neighbours at the
 constexpr int kRows = 25;               // ranks across the 40 wide lane
 constexpr float kLivesFactor = 1000.0f; // nobody dies while measured
 
-// Time spent in the navigation step of the frame: one system runs just before the NavMesh,
-// one just after (systems step in creation order).
-struct CrowdClock {
-    static inline Clock::time_point started;
-    static inline Clock::duration spent{};
-    struct Start final : engine::SceneSystem {
-        explicit Start(engine::Scene&) {}
-        void NavigationStep(float) override { started = Clock::now(); }
-    };
-    struct Stop final : engine::SceneSystem {
-        explicit Stop(engine::Scene&) {}
-        void NavigationStep(float) override { spent += Clock::now() - started; }
-    };
-};
+// Time spent in one step of the frame, between two marker systems that step just before and
+// just after the systems measured (systems step in creation order): the navigation step
+// around the NavMesh; the physics steps from before every system to after the physics world
+// (created with the first collider, the castles').
+enum class Phase { Navigation, Physics };
 
-// Time spent in the frame's physics steps: one system steps before every other system, one
-// after the physics world (created with the first collider, the castles').
-struct PhysicsClock {
+template <Phase phase>
+struct PhaseClock {
     static inline Clock::time_point started;
     static inline Clock::duration spent{};
-    struct Start final : engine::SceneSystem {
-        explicit Start(engine::Scene&) {}
-        void FixedStep(float) override { started = Clock::now(); }
+
+    template <bool opening>
+    struct Mark final : engine::SceneSystem {
+        explicit Mark(engine::Scene&) {}
+        void NavigationStep(float) override {
+            if constexpr (phase == Phase::Navigation) Tick();
+        }
+        void FixedStep(float) override {
+            if constexpr (phase == Phase::Physics) Tick();
+        }
+        static void Tick() {
+            if constexpr (opening) started = Clock::now();
+            else spent += Clock::now() - started;
+        }
     };
-    struct Stop final : engine::SceneSystem {
-        explicit Stop(engine::Scene&) {}
-        void FixedStep(float) override { spent += Clock::now() - started; }
-    };
+    using Start = Mark<true>;
+    using Stop = Mark<false>;
 };
+using CrowdClock = PhaseClock<Phase::Navigation>;
+using PhysicsClock = PhaseClock<Phase::Physics>;
 
 class Fight {
 public:
