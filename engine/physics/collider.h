@@ -1,6 +1,7 @@
 // A solid or trigger volume on a GameObject, for ray casts, trigger contacts and rigid bodies.
 // The volume follows the object's world pose and lossy scale: it is re-read from the transform
-// at every physics step (units are moved by navigation, not by physics). A collider takes part
+// at every physics step (units are moved by navigation, not by physics); a solid one without a
+// rigid body is read when something could meet it (see PhysicsWorld). A collider takes part
 // while it is enabled on an active object; the scene's PhysicsWorld is created on first use.
 // Triggers are never hit by ray casts and push nothing; when one starts touching another
 // collider, OnTriggerEnter runs on the components of both objects (see PhysicsWorld).

@@ -1,6 +1,8 @@
 // The scene's physics (Bullet behind this interface), created on first use by a collider or a
 // rigid body. Each fixed step (Time::fixedDeltaTime of game time, run by the frame loop) it
-//   1. re-reads every static collider and kinematic body from its transform (pose, scale, size),
+//   1. re-reads every static collider and kinematic body from its transform (pose, scale, size);
+//      solid static volumes (unit bodies, castle pieces) only while a rigid body or a trigger
+//      is in the world that could meet them, and otherwise just before the next ray cast,
 //   2. pushes velocities and forces into the non-kinematic bodies and steps the simulation,
 //   3. writes the bodies' poses back to their transforms,
 //   4. notes which trigger contacts began during the step.
