@@ -96,8 +96,17 @@ void Scene::IndexErase(std::unordered_map<std::string, std::vector<GameObject*>>
                        const std::string& key, GameObject& object) {
     auto it = index.find(key);
     if (it == index.end()) return;
-    std::erase(it->second, &object);
-    if (it->second.empty()) index.erase(it);
+    // Lists are kept in creation order (see IndexInsert): a binary search finds the entry, so
+    // tearing down a scene of thousands of same-named parts does not scan each list per part.
+    std::vector<GameObject*>& list = it->second;
+    auto at = std::lower_bound(list.begin(), list.end(), object._creationIndex,
+                               [](const GameObject* o, long creation) { return o->_creationIndex < creation; });
+    if (at != list.end() && *at == &object) {
+        list.erase(at);
+    } else {
+        std::erase(list, &object);
+    }
+    if (list.empty()) index.erase(it);
 }
 
 GameObject* Scene::Find(std::string_view name) const {
