@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/random.h"
+#include "game/command/sound_random.h"
 
 namespace game {
 
@@ -21,15 +21,27 @@ void GameSounds::Start() {
 
 void GameSounds::PlaySource(const engine::Ref<engine::AudioSource>& source, const char* field) {
     if (!source) {
-        engine::Log(std::string("GameSounds has no sound source: ") + field);
+        if (std::find(_loggedMissing.begin(), _loggedMissing.end(), field) == _loggedMissing.end()) {
+            _loggedMissing.push_back(field);
+            engine::Log(std::string("GameSounds has no sound source: ") + field);
+        }
         return;
     }
     source->Play();
 }
 
 SoundsGroup* GameSounds::Group(const engine::Ref<SoundsGroup>& group, const char* field) {
-    if (!group) engine::Log(std::string("GameSounds has no sounds group: ") + field);
+    // Once per field: a battle of a thousand blows must not write a thousand lines.
+    if (!group && std::find(_loggedMissing.begin(), _loggedMissing.end(), field) == _loggedMissing.end()) {
+        _loggedMissing.push_back(field);
+        engine::Log(std::string("GameSounds has no sounds group: ") + field);
+    }
     return group.get();
+}
+
+void GameSounds::PlayAt(const engine::Ref<SoundsGroup>& group, const char* field,
+                        const glm::vec3& position) {
+    if (auto* found = Group(group, field)) found->PlayRandomSound(position);
 }
 
 void GameSounds::PlayButtonSound() {
@@ -67,7 +79,7 @@ void GameSounds::PlaySplatSounds(const glm::vec3& position) {
 
 void GameSounds::PlayRifleSound() {
     // The clamp only matters for a queued test draw outside 0 .. 1.
-    const float r = std::clamp(engine::Random::value(), 0.0f, 1.0f);
+    const float r = std::clamp(SoundRandom::value(), 0.0f, 1.0f);
     const float pitch = kRifleMinPitch + kRiflePitchSpread * r;
     if (auto* group = Group(_rifleSounds, "_rifleSounds")) group->PlayRandomSound(pitch);
 }
@@ -80,6 +92,42 @@ void GameSounds::PlayAttackSound(int groupIndex, float pitch) {
     }
     if (auto* group = Group(_attackSounds[groupIndex], "_attackSounds"))
         group->PlayRandomSound(pitch);
+}
+
+void GameSounds::PlayStrikeSound(StrikeKind kind, const glm::vec3& position) {
+    switch (kind) {
+        case StrikeKind::Sword: PlaySwordSounds(position); break;
+        case StrikeKind::Axe: PlayAt(_axeSounds, "_axeSounds", position); break;
+        case StrikeKind::Club: PlayAt(_clubSounds, "_clubSounds", position); break;
+    }
+}
+
+void GameSounds::PlayBowSound(const glm::vec3& position) {
+    PlayAt(_bowSounds, "_bowSounds", position);
+}
+
+void GameSounds::PlayProjectileHitSound(const glm::vec3& position) {
+    PlayAt(_projectileHitSounds, "_projectileHitSounds", position);
+}
+
+void GameSounds::PlayCastleHitSound(const glm::vec3& position) {
+    PlayAt(_castleHitSounds, "_castleHitSounds", position);
+}
+
+void GameSounds::PlayCastleFallSound(const glm::vec3& position) {
+    PlayAt(_castleFallSounds, "_castleFallSounds", position);
+}
+
+void GameSounds::PlayExplosionSound(const glm::vec3& position) {
+    PlayAt(_explosionSounds, "_explosionSounds", position);
+}
+
+void GameSounds::PlayGoldDeliverySound() {
+    if (auto* group = Group(_goldDeliverySounds, "_goldDeliverySounds")) group->PlayRandomSound();
+}
+
+void GameSounds::PlayDefeatSound() {
+    if (auto* group = Group(_defeatSounds, "_defeatSounds")) group->PlayRandomSound();
 }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
+#include "game/command/sound_random.h"
 #include "engine/core/transform.h"
 
 namespace game {
@@ -22,26 +22,30 @@ void SoundsGroup::PlayRandomSound(const glm::vec3& position) {
 }
 
 std::shared_ptr<engine::AudioClip> SoundsGroup::DrawClip() {
+    const int count = static_cast<int>(_soundClips.size());
+    int index = SoundRandom::Range(0, count);
     if (_soundClips.empty()) {
-        engine::Log("SoundsGroup has no clips: " + gameObject().name());
+        if (!_loggedMissing) engine::Log("SoundsGroup has no clips: " + gameObject().name());
+        _loggedMissing = true;
         return nullptr;
     }
-    const int count = static_cast<int>(_soundClips.size());
-    int index = engine::Random::Range(0, count);
     if (index < 0 || index >= count) {  // only a queued test draw can be out of range
         engine::Log("SoundsGroup clip index out of range, using 0: " + std::to_string(index));
         index = 0;
     }
     if (!_soundClips[index]) {
-        engine::Log("SoundsGroup clip is missing: " + gameObject().name() + " " +
-                    std::to_string(index));
+        if (!_loggedMissing)
+            engine::Log("SoundsGroup clip is missing: " + gameObject().name() + " " +
+                        std::to_string(index));
+        _loggedMissing = true;
         return nullptr;
     }
     return _soundClips[index];
 }
 
 void SoundsGroup::PlayOn(const Placement& placement) {
-    // One draw per call, even when every voice is busy, so a replay draws the same sequence.
+    // One draw per call, even when every voice is busy: the sequence of variants heard does
+    // not depend on how long the voices before them lasted.
     const std::shared_ptr<engine::AudioClip> chosen = DrawClip();
     if (!chosen) return;
     for (const engine::Ref<engine::AudioSource>& voiceRef : _audioSource) {
@@ -53,6 +57,8 @@ void SoundsGroup::PlayOn(const Placement& placement) {
         if (placement.position) voice->transform().SetPosition(*placement.position);
         voice->Play();
         if (placement.pitch) voice->SetPitch(*placement.pitch);
+        else if (placement.position && _pitchVariation > 0.0f)
+            voice->SetPitch(SoundRandom::Pitch(_pitchVariation));
     }
 }
 

@@ -16,16 +16,19 @@ namespace game {
 
 class SoundsGroup final : public engine::Component {
 public:
-    // Each form draws one clip index (Random::Range(0, clip count)) and starts that clip on
-    // every voice that is not playing; playing voices are left alone, so a call that finds
-    // no idle voice is silent. The form without pitch leaves each voice's pitch as it was;
-    // the position form moves each started voice's object to `position` (world).
+    // Each form draws one clip index (from the sounds' own generator, never the battle's) and
+    // starts that clip on every voice that is not playing; playing voices are left alone, so
+    // a call that finds no idle voice is silent. The form without pitch leaves each voice's
+    // pitch as it was; the position form moves each started voice's object to `position`
+    // (world) and, with `_pitchVariation` above 0, gives it a pitch drawn from
+    // 1 - variation .. 1 + variation, so a crowd striking at once does not drone.
     void PlayRandomSound();
     void PlayRandomSound(float pitch);
     void PlayRandomSound(const glm::vec3& position);
 
     std::vector<std::shared_ptr<engine::AudioClip>> _soundClips;  // the variants, at least one
     std::vector<engine::Ref<engine::AudioSource>> _audioSource;   // the group's voices
+    float _pitchVariation = 0.0f;  // position form only; 0 keeps each voice's pitch
 
 private:
     struct Placement {
@@ -34,6 +37,8 @@ private:
     };
     void PlayOn(const Placement& placement);
     std::shared_ptr<engine::AudioClip> DrawClip();
+
+    bool _loggedMissing = false;  // a broken group says so once, then stays silent
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "game/command/sound_random.h"
 #include "game/command/play_rifle_sound.h"
 #include "tests/support/scene_test.h"
 
@@ -21,6 +22,7 @@ class GameSoundsTest : public engine::testing::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
+        SoundRandom::ClearQueues();
         auto& hub = engine::GameObject::Create("Game Sounds");
         sounds = &hub.AddComponent<GameSounds>();
         button = &MakeSource("Button", 0.5f);
@@ -91,7 +93,7 @@ TEST_F(GameSoundsTest, RiflePitchStaysWithinItsRange) {
     auto& voice = VoiceOf(sounds->_rifleSounds);
     for (float r : {0.0f, 1.0f, 0.5f, -3.0f, 7.0f}) {
         Step();
-        engine::Random::QueueFloat(r);
+        SoundRandom::QueueFloat(r);
         sounds->PlayRifleSound();
         EXPECT_GE(voice.pitch(), 0.7f) << "draw " << r;
         EXPECT_LE(voice.pitch(), 1.2f) << "draw " << r;
@@ -102,7 +104,7 @@ TEST_F(GameSoundsTest, RiflePitchStaysWithinItsRange) {
         ASSERT_GE(voice.pitch(), 0.7f);
         ASSERT_LE(voice.pitch(), 1.2f);
     }
-    engine::Random::QueueFloat(0.5f);
+    SoundRandom::QueueFloat(0.5f);
     Step();
     sounds->PlayRifleSound();
     EXPECT_FLOAT_EQ(voice.pitch(), 0.95f);
@@ -119,13 +121,19 @@ TEST_F(GameSoundsTest, AnimationHookPlaysTheRifleThroughTheHub) {
     EXPECT_TRUE(log.Contains("PlayRifleSound found no GameSounds in the scene"));
 }
 
-TEST_F(GameSoundsTest, MissingSourcesAndGroupsAreLoggedNotFatal) {
-    sounds->PlayRobotReadySound();
-    sounds->PlaySoldierReadySound(1.0f);
-    sounds->PlaySplatSounds({1.0f, 0.0f, 0.0f});
-    EXPECT_TRUE(log.Contains("GameSounds has no sound source: _robotReadySound"));
-    EXPECT_TRUE(log.Contains("GameSounds has no sounds group: _soldierReadySound"));
-    EXPECT_TRUE(log.Contains("GameSounds has no sounds group: _splatSounds"));
+TEST_F(GameSoundsTest, MissingSourcesAndGroupsAreLoggedOnceNotFatal) {
+    for (int i = 0; i < 3; ++i) {
+        sounds->PlayRobotReadySound();
+        sounds->PlaySoldierReadySound(1.0f);
+        sounds->PlaySplatSounds({1.0f, 0.0f, 0.0f});
+        sounds->PlayStrikeSound(StrikeKind::Axe, {0.0f, 0.0f, 0.0f});
+        sounds->PlayDefeatSound();
+    }
+    EXPECT_EQ(log.Count("GameSounds has no sound source: _robotReadySound"), 1);
+    EXPECT_EQ(log.Count("GameSounds has no sounds group: _soldierReadySound"), 1);
+    EXPECT_EQ(log.Count("GameSounds has no sounds group: _splatSounds"), 1);
+    EXPECT_EQ(log.Count("GameSounds has no sounds group: _axeSounds"), 1);
+    EXPECT_EQ(log.Count("GameSounds has no sounds group: _defeatSounds"), 1);
 }
 
 }  // namespace

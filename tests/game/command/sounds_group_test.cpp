@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "game/command/sound_random.h"
 #include "tests/support/scene_test.h"
 
 namespace game {
@@ -19,6 +20,11 @@ namespace {
 // let the short one finish while the others still sound.
 class SoundsGroupTest : public engine::testing::SceneTest {
 protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        SoundRandom::ClearQueues();
+    }
+
     SoundsGroup& MakeGroup(int voices, std::vector<float> clipSeconds = {1.0f, 1.0f}) {
         _voices.clear();
         auto& root = engine::GameObject::Create("Sounds");
@@ -45,7 +51,7 @@ private:
 
 TEST_F(SoundsGroupTest, EveryIdleVoiceStartsTheOneDrawnClip) {
     auto& group = MakeGroup(3, {1.0f, 1.0f, 1.0f});
-    engine::Random::QueueInt(2);
+    SoundRandom::QueueInt(2);
     group.PlayRandomSound();
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(Voice(i).isPlaying()) << "voice " << i;
@@ -55,33 +61,33 @@ TEST_F(SoundsGroupTest, EveryIdleVoiceStartsTheOneDrawnClip) {
 
 TEST_F(SoundsGroupTest, SecondCallWhileAllVoicesPlayIsSilentButStillDraws) {
     auto& group = MakeGroup(3);
-    engine::Random::QueueInt(0);
+    SoundRandom::QueueInt(0);
     group.PlayRandomSound();
     StepSeconds(0.2f);
     const float before = Voice(0).time();
-    engine::Random::QueueInt(1);
-    engine::Random::QueueInt(0);
+    SoundRandom::QueueInt(1);
+    SoundRandom::QueueInt(0);
     group.PlayRandomSound();
     // Nothing restarted, no clip swapped, and the queued 1 was consumed by that call.
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Voice(i).clip, group._soundClips[0]) << "voice " << i;
     EXPECT_FLOAT_EQ(Voice(0).time(), before);
-    EXPECT_EQ(engine::Random::Range(0, 100), 0);
+    EXPECT_EQ(SoundRandom::Range(0, 100), 0);
 }
 
 TEST_F(SoundsGroupTest, OnlyAFinishedVoicePlaysTheNextCall) {
     auto& group = MakeGroup(3, {0.3f, 2.0f});
     // Voice 0 gets the short clip, the others are busy with the long one.
-    engine::Random::QueueInt(0);
+    SoundRandom::QueueInt(0);
     group._audioSource = {&Voice(0)};
     group.PlayRandomSound();
-    engine::Random::QueueInt(1);
+    SoundRandom::QueueInt(1);
     group._audioSource = {&Voice(1), &Voice(2)};
     group.PlayRandomSound();
     group._audioSource = {&Voice(0), &Voice(1), &Voice(2)};
     StepSeconds(0.5f);
     ASSERT_FALSE(Voice(0).isPlaying());
 
-    engine::Random::QueueInt(1);
+    SoundRandom::QueueInt(1);
     group.PlayRandomSound(1.5f);
     EXPECT_TRUE(Voice(0).isPlaying());
     EXPECT_EQ(Voice(0).clip, group._soundClips[1]);
@@ -139,7 +145,7 @@ TEST_F(SoundsGroupTest, BrokenGroupsLogAndStaySilent) {
             engine::Destroy(Voice(0).gameObject());
             Step();
         }
-        engine::Random::QueueInt(c.queued);
+        SoundRandom::QueueInt(c.queued);
         log.Clear();
         group.PlayRandomSound();
         if (c.noClips) {
@@ -149,9 +155,42 @@ TEST_F(SoundsGroupTest, BrokenGroupsLogAndStaySilent) {
             EXPECT_TRUE(log.Contains("SoundsGroup clip index out of range, using 0: 7")) << c.name;
             EXPECT_EQ(Voice(0).clip, group._soundClips[0]) << c.name;
         }
-        engine::Random::ClearQueues();
+        SoundRandom::ClearQueues();
         engine::Destroy(group.gameObject());
         Step();
+    }
+}
+
+// What is heard must never move the battle's own draws: a replay reaches the same end whether
+// a group played, found its voices busy or had no clips at all.
+TEST_F(SoundsGroupTest, PlayingLeavesTheBattlesDrawsAloneAndBrokenGroupsLogOnce) {
+    auto& group = MakeGroup(2);
+    auto& broken = MakeGroup(1);
+    broken._soundClips.clear();
+    engine::Random::InitState(42);
+    const int expected = engine::Random::Range(0, 1 << 30);
+    engine::Random::InitState(42);
+    log.Clear();
+    for (int i = 0; i < 5; ++i) {
+        group.PlayRandomSound();
+        group.PlayRandomSound(glm::vec3{1.0f, 0.0f, 2.0f});
+        broken.PlayRandomSound(0.9f);
+    }
+    EXPECT_EQ(engine::Random::Range(0, 1 << 30), expected);
+    EXPECT_EQ(log.Count("SoundsGroup has no clips"), 1);
+}
+
+TEST_F(SoundsGroupTest, PitchVariationVariesOnlyThePlacedForm) {
+    auto& group = MakeGroup(1, {0.01f});
+    group._pitchVariation = 0.1f;
+    group._audioSource[0]->SetPitch(1.0f);
+    group.PlayRandomSound();
+    EXPECT_FLOAT_EQ(Voice(0).pitch(), 1.0f) << "the plain form keeps the voice's pitch";
+    for (float r : {0.0f, 1.0f, 0.5f}) {
+        StepSeconds(0.1f);  // the short clip has ended
+        SoundRandom::QueueFloat(r);
+        group.PlayRandomSound(glm::vec3{0.0f});
+        EXPECT_NEAR(Voice(0).pitch(), 0.9f + 0.2f * r, 1e-5f) << "draw " << r;
     }
 }
 
