@@ -4,13 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include <glm/trigonometric.hpp>
 
-#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/delegate.h"
@@ -33,13 +31,13 @@
 #include "game/command/character_manager.h"
 #include "game/command/game_sounds.h"
 #include "game/command/inertia.h"
-#include "game/command/sounds_group.h"
 #include "game/content/background_templates.h"
 #include "game/content/bomb_content.h"
 #include "game/content/battle_navigation.h"
 #include "game/content/castle_templates.h"
 #include "game/content/effect_templates.h"
 #include "game/content/player_roster.h"
+#include "game/content/sound/battle_sounds.h"
 #include "game/content/tutorial_content.h"
 #include "kit/pause_menu.h"
 
@@ -51,7 +49,6 @@ namespace ui = engine::ui;
 using engine::Color;
 
 constexpr float kStartPanelFadeSpeed = 1.0f;  // opacity per second: the start panel is gone in 1 s
-constexpr int kSampleRate = 22050;
 const Color kButtonHighlight{1.0f, 0.85f, 0.2f, 1.0f};  // the outline of the chosen unit button
 
 // The battle view at the start of a round: the whole lane, both castles included, with a
@@ -65,141 +62,6 @@ constexpr float kViewDistance = 248.0f;     // world units from the eye to the p
 constexpr float kViewPitchDegrees = 30.0f;  // looking down at the field
 constexpr float kViewFieldOfView = 32.0f;   // vertical, degrees
 constexpr const char* kBattleEyeName = "Battle view";
-
-// --- synthesised sounds ---
-
-// A tiny deterministic noise source: sounds must not draw from the game's random generator,
-// which replays battles from their seed.
-class Noise {
-public:
-    explicit Noise(std::uint32_t seed) : _state(seed) {}
-    float Next() {
-        _state = _state * 1664525u + 1013904223u;
-        return static_cast<float>(_state >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
-    }
-
-private:
-    std::uint32_t _state;
-};
-
-struct ToneSpec {
-    float startHz;
-    float endHz;  // the pitch glides from start to end
-    float seconds;
-    float noise;  // 0 a pure tone .. 1 pure noise
-    float decay;  // how fast it fades (per second)
-};
-
-std::shared_ptr<engine::AudioClip> Tone(const std::string& name, const ToneSpec& spec,
-                                        std::uint32_t seed = 1) {
-    const int count = static_cast<int>(spec.seconds * static_cast<float>(kSampleRate));
-    std::vector<float> samples(static_cast<std::size_t>(count));
-    Noise noise(seed);
-    double phase = 0.0;
-    for (int i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(kSampleRate);
-        const float hz = spec.startHz + (spec.endHz - spec.startHz) * (t / spec.seconds);
-        phase += 2.0 * std::numbers::pi * hz / kSampleRate;
-        const float attack = std::min(1.0f, t / 0.005f);
-        const float envelope = attack * std::exp(-spec.decay * t);
-        const float tone = static_cast<float>(std::sin(phase));
-        samples[static_cast<std::size_t>(i)] =
-            0.6f * envelope * ((1.0f - spec.noise) * tone + spec.noise * noise.Next());
-    }
-    return engine::AudioClip::Create(name, std::move(samples), kSampleRate);
-}
-
-// Notes one after another (a fanfare).
-std::shared_ptr<engine::AudioClip> Melody(const std::string& name,
-                                          const std::vector<float>& notesHz, float noteSeconds) {
-    std::vector<float> samples;
-    for (float hz : notesHz) {
-        const auto note = Tone(name, {hz, hz, noteSeconds, 0.0f, 2.5f});
-        samples.insert(samples.end(), note->samples().begin(), note->samples().end());
-    }
-    return engine::AudioClip::Create(name, std::move(samples), kSampleRate);
-}
-
-// Every clip of the battle, made once per run.
-struct BattleClips {
-    std::shared_ptr<engine::AudioClip> button =
-        Tone("Button click", {1400.0f, 900.0f, 0.06f, 0.2f, 40.0f});
-    std::shared_ptr<engine::AudioClip> robotReady =
-        Tone("Robot ready", {220.0f, 440.0f, 0.5f, 0.1f, 3.0f});
-    std::shared_ptr<engine::AudioClip> goblinReady =
-        Tone("Goblin ready", {900.0f, 1300.0f, 0.25f, 0.05f, 6.0f});
-    std::shared_ptr<engine::AudioClip> wizardReady =
-        Tone("Wizard ready", {600.0f, 1200.0f, 0.6f, 0.0f, 2.5f});
-    std::vector<std::shared_ptr<engine::AudioClip>> soldierReady{
-        Tone("Soldier ready 0", {330.0f, 392.0f, 0.3f, 0.05f, 5.0f}),
-        Tone("Soldier ready 1", {392.0f, 330.0f, 0.3f, 0.05f, 5.0f})};
-    std::vector<std::shared_ptr<engine::AudioClip>> win{
-        Melody("Win 0", {523.0f, 659.0f, 784.0f, 1047.0f}, 0.22f),
-        Melody("Win 1", {392.0f, 523.0f, 659.0f, 784.0f}, 0.25f)};
-    std::vector<std::shared_ptr<engine::AudioClip>> sword{
-        Tone("Sword 0", {2500.0f, 1800.0f, 0.12f, 0.6f, 30.0f}, 11),
-        Tone("Sword 1", {2200.0f, 1500.0f, 0.12f, 0.6f, 30.0f}, 12),
-        Tone("Sword 2", {2800.0f, 2000.0f, 0.1f, 0.6f, 35.0f}, 13)};
-    std::vector<std::shared_ptr<engine::AudioClip>> splat{
-        Tone("Splat 0", {180.0f, 80.0f, 0.25f, 0.7f, 12.0f}, 21),
-        Tone("Splat 1", {150.0f, 60.0f, 0.3f, 0.7f, 10.0f}, 22)};
-    std::vector<std::shared_ptr<engine::AudioClip>> rifle{
-        Tone("Rifle 0", {400.0f, 100.0f, 0.2f, 0.9f, 20.0f}, 31),
-        Tone("Rifle 1", {350.0f, 90.0f, 0.2f, 0.9f, 22.0f}, 32)};
-    std::vector<std::vector<std::shared_ptr<engine::AudioClip>>> attack{
-        {Tone("Attack call 0a", {300.0f, 250.0f, 0.3f, 0.15f, 6.0f}),
-         Tone("Attack call 0b", {280.0f, 230.0f, 0.3f, 0.15f, 6.0f})},
-        {Tone("Attack call 1a", {500.0f, 420.0f, 0.25f, 0.1f, 7.0f}),
-         Tone("Attack call 1b", {470.0f, 400.0f, 0.25f, 0.1f, 7.0f})},
-        {Tone("Attack call 2a", {140.0f, 110.0f, 0.4f, 0.3f, 5.0f}),
-         Tone("Attack call 2b", {130.0f, 100.0f, 0.4f, 0.3f, 5.0f})}};
-
-    static const BattleClips& Shared() {
-        static const BattleClips clips;
-        return clips;
-    }
-};
-
-engine::AudioSource& Source(engine::GameObject& parent, const std::string& name,
-                            const std::shared_ptr<engine::AudioClip>& clip,
-                            float spatialBlend = 0.0f) {
-    engine::GameObject& object = parent.scene().CreateGameObject(name, &parent.transform());
-    auto& source = object.AddComponent<engine::AudioSource>();
-    source.playOnAwake = false;
-    source.clip = clip;
-    source.spatialBlend = spatialBlend;
-    return source;
-}
-
-SoundsGroup& Group(engine::GameObject& parent, const std::string& name,
-                   const std::vector<std::shared_ptr<engine::AudioClip>>& clips, int voices,
-                   float spatialBlend = 0.0f) {
-    engine::GameObject& object = parent.scene().CreateGameObject(name, &parent.transform());
-    auto& group = object.AddComponent<SoundsGroup>();
-    group._soundClips = clips;
-    for (int i = 0; i < voices; ++i)
-        group._audioSource.emplace_back(
-            &Source(object, "Voice " + std::to_string(i), nullptr, spatialBlend));
-    return group;
-}
-
-void BuildSounds(engine::Scene& scene) {
-    const BattleClips& clips = BattleClips::Shared();
-    engine::GameObject& hub = scene.CreateGameObject("Game sounds");
-    auto& sounds = hub.AddComponent<GameSounds>();
-    sounds._buttonSound = &Source(hub, "Button sound", clips.button);
-    sounds._robotReadySound = &Source(hub, "Robot ready sound", clips.robotReady);
-    sounds._goblinReadySound = &Source(hub, "Goblin ready sound", clips.goblinReady);
-    sounds._wizardReadySound = &Source(hub, "Wizard ready sound", clips.wizardReady);
-    sounds._soldierReadySound = &Group(hub, "Soldier ready sounds", clips.soldierReady, 2);
-    sounds._winSounds = &Group(hub, "Win sounds", clips.win, 1);
-    sounds._swordSounds = &Group(hub, "Sword sounds", clips.sword, 3, 1.0f);
-    sounds._splatSounds = &Group(hub, "Splat sounds", clips.splat, 3, 1.0f);
-    sounds._rifleSounds = &Group(hub, "Rifle sounds", clips.rifle, 3);
-    for (std::size_t i = 0; i < clips.attack.size(); ++i)
-        sounds._attackSounds.emplace_back(
-            &Group(hub, "Attack sounds " + std::to_string(i), clips.attack[i], 2));
-}
 
 // --- interface ---
 
@@ -403,7 +265,7 @@ void BuildGameScene(engine::Scene& scene) {
 
     scene.CreateGameObject("EventSystem").AddComponent<engine::EventSystem>();
 
-    BuildSounds(scene);
+    sound::BuildBattleSounds(scene);
     auto& production = scene.CreateGameObject("Character manager").AddComponent<CharacterManager>();
     production.troops = BuildPlayerRoster();
     production.button = engine::Resources::Load(kUnitButtonPath);

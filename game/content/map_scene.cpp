@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -35,6 +34,7 @@
 #include "game/campaign/notification_window.h"
 #include "game/content/ads_objects.h"
 #include "game/content/map_zone_templates.h"
+#include "game/content/sound/sound_library.h"
 #include "game/content/more_apps_ui.h"
 #include "game/content/privacy_ui.h"
 #include "game/services/privacy_policy.h"
@@ -45,7 +45,6 @@ namespace {
 namespace ui = engine::ui;
 using engine::Color;
 
-constexpr int kSampleRate = 22050;
 constexpr float kPanelAnimationSeconds = 0.25f;
 constexpr float kFadeInBlackSeconds = 0.4f;    // covers the zone change: dark at 0.1 s, clear at 0.4 s
 constexpr float kFadeInBlackPeakSeconds = 0.1f;
@@ -104,30 +103,7 @@ protected:
     }
 };
 
-// --- synthesised sounds ---
-
-std::shared_ptr<engine::AudioClip> Notes(const std::string& name, const std::vector<float>& notesHz,
-                                         float noteSeconds) {
-    std::vector<float> samples;
-    for (float hz : notesHz) {
-        const int count = static_cast<int>(noteSeconds * kSampleRate);
-        for (int i = 0; i < count; ++i) {
-            const float t = static_cast<float>(i) / kSampleRate;
-            const float envelope = std::min(1.0f, t / 0.004f) * std::exp(-6.0f * t);
-            samples.push_back(0.5f * envelope * std::sin(2.0f * std::numbers::pi_v<float> * hz * t));
-        }
-    }
-    return engine::AudioClip::Create(name, std::move(samples), kSampleRate);
-}
-
-struct MapClips {
-    std::shared_ptr<engine::AudioClip> select = Notes("Map select", {880.0f}, 0.08f);
-    std::shared_ptr<engine::AudioClip> unlocked = Notes("Zone unlocked", {523.0f, 659.0f, 784.0f, 1047.0f}, 0.18f);
-    static const MapClips& Shared() {
-        static const MapClips clips;
-        return clips;
-    }
-};
+// --- sounds (made by the game's synthesiser) ---
 
 engine::AudioSource& Source(engine::Scene& scene, const std::string& name, const std::shared_ptr<engine::AudioClip>& clip) {
     auto& source = scene.CreateGameObject(name).AddComponent<engine::AudioSource>();
@@ -311,9 +287,9 @@ void BuildMapScene(engine::Scene& scene) {
     auto& controller = scene.CreateGameObject("Map screen controller").AddComponent<MapScreenController>();
     controller._mapCamera = &camera;
 
-    const MapClips& clips = MapClips::Shared();
-    controller._selectZoneAudio = &Source(scene, "Select zone sound", clips.select);
-    controller._zoneUnlockedAudio = &Source(scene, "Zone unlocked sound", clips.unlocked);
+    const sound::SoundLibrary& clips = sound::SoundLibrary::Shared();
+    controller._selectZoneAudio = &Source(scene, "Select zone sound", clips.Clip("Map select"));
+    controller._zoneUnlockedAudio = &Source(scene, "Zone unlocked sound", clips.Clip("Zone unlocked"));
 
     // A ring in front of the zone layout, moved onto the pressed button.
     engine::GameObject& marker = scene.CreateGameObject("Select circle");
