@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "game/battle/game_factory.h"
 #include "game/battle/manager.h"
+#include "game/command/game_sounds.h"
 
 namespace game {
 
@@ -25,6 +26,8 @@ void Castle::Update() {
                                        : engine::EulerToQuat({0.0f, self.eulerAngles().y, 0.0f});
         engine::Instantiate(fracture, position, rotation);
     }
+
+    if (GameSounds::Instance) GameSounds::Instance->PlayCastleFallSound(position);
 
     // A missing explosion template would otherwise abort this step every frame and the piece
     // would never be removed nor end the round.

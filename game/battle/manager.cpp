@@ -280,6 +280,7 @@ void Manager::UpdateOutcome() {
         SetShown(GamePanel, false);
         SetShown(GameOverMenu, true);
         _defeatWithoutPanel = !GameOverMenu;
+        if (GameSounds::Instance) GameSounds::Instance->PlayDefeatSound();
         Invoke(&Manager::LoadMap, kDefeatToMapSeconds);
     }
 

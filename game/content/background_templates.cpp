@@ -13,6 +13,7 @@
 #include "game/content/art/scenery_ambience.h"
 #include "game/content/art/scenery_art.h"
 #include "game/content/gold_templates.h"
+#include "game/content/sound/ambient_beds.h"
 #include "game/units/gold_field.h"
 
 namespace game {
@@ -70,6 +71,7 @@ void BuildBackground(engine::GameObject& root, int index) {
 
     // The zone's light, fog and sky, applied when the scenery starts, and its slow movers.
     art::BuildSceneryAmbience(root, index);
+    sound::AddAmbientSound(root, index);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/battle/castle.h"
 #include "game/battle/castle_visuals.h"
+#include "game/content/sound/sound_cues.h"
 #include "game/battle/enemy_castle_visuals.h"
 #include "game/battle/player_castle_visuals.h"
 #include "game/content/art/castle_art.h"
@@ -66,6 +67,7 @@ void BuildCastleTemplate(engine::GameObject& root, const CastleTable& table, Cas
         castle.size = std::max(spec.size, spec.position.y + kGroundReachMargin);
         castle._victoryOnDestroy = spec.key;
         castle.HasPriority = spec.priority;
+        piece.AddComponent<sound::CastlePieceSounds>();
         if (spec.fracture) castle.fracture = debris;
         order.CastleDestructionOrder.emplace_back(&piece);
     }

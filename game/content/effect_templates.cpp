@@ -7,6 +7,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/content/art/castle_art.h"
+#include "game/content/sound/sound_cues.h"
 
 namespace game {
 
@@ -37,6 +38,7 @@ void BuildExplosion(engine::GameObject& root) {
     cloud.startSize = 2.5f;
 
     art::AddExplosionFlash(root);
+    root.AddComponent<sound::ExplosionSound>();
     root.AddComponent<TimedDestroy>().seconds = kExplosionLifetimeSeconds;
 }
 

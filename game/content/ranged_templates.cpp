@@ -10,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "game/content/sound/sound_cues.h"
 #include "game/units/archer.h"
 #include "game/units/arrow.h"
 #include "game/units/deactivate_after_time.h"
@@ -70,6 +71,7 @@ void BuildArrow(engine::GameObject& root) {
     volume.height = kArrowLength;
     volume.direction = 2;  // along the arrow (z)
     root.AddComponent<Arrow>();
+    root.AddComponent<sound::ProjectileSounds>();
 }
 
 void BuildBullet(engine::GameObject& root) {
@@ -83,6 +85,7 @@ void BuildBullet(engine::GameObject& root) {
     volume.isTrigger = true;
     volume.radius = kBulletRadius;
     root.AddComponent<Arrow>();
+    root.AddComponent<sound::ProjectileSounds>().gun = true;
 }
 
 engine::ParticleSystem& Smoke(engine::GameObject& parent) {

@@ -16,6 +16,7 @@
 #include "game/content/art/material_cache.h"
 #include "game/content/art/unit_figure.h"
 #include "game/content/ranged_templates.h"
+#include "game/content/sound/sound_cues.h"
 #include "game/units/add_random_melee_weapon_templates.h"
 #include "game/units/character.h"
 #include "game/units/delete_particles.h"
@@ -198,6 +199,8 @@ void BuildUnitTemplate(engine::GameObject& root, const UnitCatalogueEntry& entry
     BuildDust(root, stats);
     BuildHand(figure.hand, stats);
     AddRangedShooter(root, character, entry);
+    sound::AddUnitSounds(root, character, stats.stoppingDistance >= kShooterReach,
+                         entry.type != UnitTypes::Archer);
 }
 
 void RegisterUnitTemplates() {

@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "game/battle/game_model.h"
 #include "game/command/character_manager.h"
+#include "game/command/game_sounds.h"
 #include "game/units/character.h"
 #include "game/units/gold_resource.h"
 
@@ -134,6 +135,7 @@ void Character::ActionBringResourceToCastle() {
         PayOpponent(amount);
     } else if (CharacterManager::Instance) {
         CharacterManager::Instance->AddGold(amount, true);
+        if (GameSounds::Instance) GameSounds::Instance->PlayGoldDeliverySound();
     } else {
         engine::Log("Gold delivery without a CharacterManager: " + std::to_string(amount));
     }
