@@ -25,6 +25,17 @@ int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// A channel's volume with the mix's headroom taken off; the limiter gives it back.
+int ChannelVolume(float volume) {
+    return MixVolume(std::clamp(volume, 0.0f, 1.0f) * MasterLimiter::kChannelHeadroom);
+}
+
+void LimitMix(void* limiter, Uint8* stream, int bytes) {
+    if (!limiter || !stream || bytes <= 0) return;
+    static_cast<MasterLimiter*>(limiter)->Process(reinterpret_cast<std::int16_t*>(stream),
+                                                  static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+}
+
 // A sample the device can take: broken values are silence, loud ones are cut at full scale.
 float Clean(float sample) {
     return std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
@@ -74,6 +85,8 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
     }
     auto backend = std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(kDeviceRate, kDeviceChannels));
     backend->_allocatedChannels = Mix_AllocateChannels(kFirstChannels);
+    backend->_limiter = std::make_unique<MasterLimiter>(kDeviceRate, kDeviceChannels);
+    Mix_SetPostMix(LimitMix, backend->_limiter.get());
     backend->_globalVolume = engine::AudioListener::volume();
     backend->ApplyMaster();
     return backend;
@@ -82,6 +95,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
 MixerAudioBackend::MixerAudioBackend(int rate, int channels) : _rate(rate), _channels(channels) {}
 
 MixerAudioBackend::~MixerAudioBackend() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [id, voice] : _voices)
         if (voice.chunk) Mix_FreeChunk(voice.chunk);
@@ -120,6 +134,10 @@ void MixerAudioBackend::Halt(Voice& voice) {
 }
 
 void MixerAudioBackend::Collect() {
+    if (_limiter && !_loggedSaturated && _limiter->saturatedInput() > 0) {
+        _loggedSaturated = true;
+        engine::Log("Sound: the mix reached full scale before the master limiter");
+    }
     for (auto it = _voices.begin(); it != _voices.end();) {
         Voice& voice = it->second;
         const bool sounding = voice.chunk && voice.channel >= 0 && Mix_Playing(voice.channel) &&
@@ -162,7 +180,7 @@ void MixerAudioBackend::Play(engine::VoiceId id, Voice& voice) {
     for (auto& [otherId, other] : _voices)
         if (&other != &voice && other.channel == channel) other.channel = -1;
     voice.channel = channel;
-    Mix_Volume(channel, MixVolume(voice.params.volume));
+    Mix_Volume(channel, ChannelVolume(voice.params.volume));
 }
 
 double MixerAudioBackend::PositionOf(const Voice& voice) const {
@@ -211,7 +229,7 @@ void MixerAudioBackend::UpdateVoice(engine::VoiceId id, const engine::VoiceParam
         return;
     }
     voice.params = params;
-    if (voice.channel >= 0) Mix_Volume(voice.channel, MixVolume(params.volume));
+    if (voice.channel >= 0) Mix_Volume(voice.channel, ChannelVolume(params.volume));
 }
 
 }  // namespace app::window

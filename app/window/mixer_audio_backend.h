@@ -1,7 +1,8 @@
 // The engine's sounds heard through SDL2_mixer: each playing voice on a channel of its own,
 // its clip's mono samples resampled for the device and the voice's pitch when it starts (and
 // again from where it is when pitch or looping change), its volume on the channel and the
-// global volume on the mixer's master. Silenced while the window is out of focus.
+// global volume on the mixer's master, and the mix through the master limiter on its way to
+// the device. Silenced while the window is out of focus.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/window/master_limiter.h"
 #include "engine/audio/audio_backend.h"
 
 struct Mix_Chunk;
@@ -68,6 +70,8 @@ private:
     float _globalVolume = 1.0f;
     bool _muted = false;
     bool _loggedNoChannel = false;
+    bool _loggedSaturated = false;
+    std::unique_ptr<MasterLimiter> _limiter;  // run by the mixer's audio thread after each mix
     std::unordered_map<engine::VoiceId, Voice> _voices;
     std::unordered_set<std::string> _loggedSilentClips;
 };
