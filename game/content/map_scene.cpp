@@ -34,6 +34,8 @@
 #include "game/campaign/notification_window.h"
 #include "game/content/ads_objects.h"
 #include "game/content/map_zone_templates.h"
+#include "game/content/sound/battle_sounds.h"
+#include "game/content/sound/button_clicks.h"
 #include "game/content/sound/sound_library.h"
 #include "game/content/more_apps_ui.h"
 #include "game/content/privacy_ui.h"
@@ -290,6 +292,7 @@ void BuildMapScene(engine::Scene& scene) {
     const sound::SoundLibrary& clips = sound::SoundLibrary::Shared();
     controller._selectZoneAudio = &Source(scene, "Select zone sound", clips.Clip("Map select"));
     controller._zoneUnlockedAudio = &Source(scene, "Zone unlocked sound", clips.Clip("Zone unlocked"));
+    sound::AddButtonClicks(scene, sound::kClickVolume);
 
     // A ring in front of the zone layout, moved onto the pressed button.
     engine::GameObject& marker = scene.CreateGameObject("Select circle");

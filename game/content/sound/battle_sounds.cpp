@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "game/command/game_sounds.h"
 #include "game/command/sounds_group.h"
+#include "game/content/sound/button_clicks.h"
 #include "game/content/sound/sound_library.h"
 
 namespace game::sound {
@@ -62,6 +63,7 @@ void BuildBattleSounds(engine::Scene& scene) {
     engine::GameObject& hub = scene.CreateGameObject("Game sounds");
     auto& sounds = hub.AddComponent<GameSounds>();
     sounds._buttonSound = &Source(hub, "Button sound", library.Clip("Button click"), kClickVolume);
+    hub.AddComponent<ButtonClicks>().click = sounds._buttonSound;  // the rest of the interface
     sounds._robotReadySound = &Source(hub, "Robot ready sound", library.Clip("Robot ready"), kReadyVolume);
     sounds._goblinReadySound = &Source(hub, "Goblin ready sound", library.Clip("Goblin ready"), kReadyVolume);
     sounds._wizardReadySound = &Source(hub, "Wizard ready sound", library.Clip("Wizard ready"), kReadyVolume);

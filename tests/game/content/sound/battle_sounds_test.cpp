@@ -173,6 +173,16 @@ TEST_F(BattleSoundsTest, VictoryAndDefeatHaveTheirStingers) {
     EXPECT_TRUE(Started("Defeat"));
 }
 
+TEST_F(BattleSoundsTest, EveryButtonOfTheInterfaceClicks) {
+    for (const char* name : {"Mission button", Manager::kShowHideMinimap}) {
+        engine::GameObject* object = engine::GameObject::Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        Clear();
+        ASSERT_TRUE(object->GetComponent<engine::Button>()->Click()) << name;
+        EXPECT_TRUE(Started("Button click")) << name;
+    }
+}
+
 // Every name the scenes ask the library for exists, so none of them is silent by mistake.
 TEST_F(BattleSoundsTest, NoClipOfTheSceneIsMissingAndEveryOneHasHeadroom) {
     EXPECT_FALSE(log.Contains("Sound library has no"));
