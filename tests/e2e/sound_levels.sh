@@ -38,9 +38,9 @@ for needed in Xvfb python3; do
 done
 
 # A battle that fights for the whole recording: the rush policy on the second location, cut
-# at 70 s of game time (more than the 46 s heard: the window plays a replay faster than real
+# at 100 s of game time (more than the 46 s heard: the window plays a replay faster than real
 # time), so the replay ends by itself with its recorded digest.
-"$sim" --location 0_1 --runs 1 --seed 5 --policy rush --limit 70 --quiet --record "$work/run.replay" \
+"$sim" --location 0_1 --runs 1 --seed 5 --policy rush --limit 100 --quiet --record "$work/run.replay" \
     --csv "$work/record.csv" >/dev/null 2>&1 || { fail "recording the battle failed"; }
 recorded=$(cut -d, -f13 "$work/record.csv" | tail -n 1)
 

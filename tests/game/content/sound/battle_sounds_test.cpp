@@ -12,6 +12,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
@@ -20,10 +21,13 @@
 #include "game/battle/game_factory.h"
 #include "game/battle/game_model.h"
 #include "game/battle/manager.h"
+#include "game/command/game_sounds.h"
 #include "game/command/character_manager.h"
 #include "game/command/play_rifle_sound.h"
 #include "game/command/sound_random.h"
+#include "game/content/background_templates.h"
 #include "game/content/content.h"
+#include "game/content/sound/ambient_beds.h"
 #include "game/content/effect_templates.h"
 #include "game/content/ranged_templates.h"
 #include "game/content/sound/sound_library.h"
@@ -181,6 +185,51 @@ TEST_F(BattleSoundsTest, EveryButtonOfTheInterfaceClicks) {
         ASSERT_TRUE(object->GetComponent<engine::Button>()->Click()) << name;
         EXPECT_TRUE(Started("Button click")) << name;
     }
+}
+
+// However many units strike at once, a group starts no more sounds than it has voices.
+TEST_F(BattleSoundsTest, ACrowdStrikingAtOnceIsThinnedByTheGroupsVoices) {
+    ASSERT_TRUE(GameSounds::Instance);
+    Clear();
+    for (int i = 0; i < 1000; ++i) {
+        GameSounds::Instance->PlayStrikeSound(StrikeKind::Sword, {0.1f * i, 0.0f, 0.0f});
+        GameSounds::Instance->PlaySplatSounds({0.1f * i, 0.0f, 0.0f});
+    }
+    const auto count = [&](const std::string& stem) {
+        return std::count_if(_recorder->started.begin(), _recorder->started.end(),
+                             [&](const std::string& name) { return name.rfind(stem, 0) == 0; });
+    };
+    EXPECT_GE(count("Sword"), 1);
+    EXPECT_LE(count("Sword"), 3);
+    EXPECT_LE(count("Splat"), 3);
+}
+
+// Each kind of scenery has its own bed; the hell lands' fires crackle as their flames burn.
+TEST_F(BattleSoundsTest, EveryZoneHasItsBedAndFiresCrackleWithTheirFlames) {
+    std::vector<sound::Ambience> heard;
+    for (int index = 0; index < kBackgroundTemplateCount; ++index) {
+        const sound::Ambience ambience = sound::AmbienceFor(index);
+        if (std::find(heard.begin(), heard.end(), ambience) != heard.end()) continue;
+        heard.push_back(ambience);
+        Clear();
+        engine::GameObject& scenery =
+            engine::Instantiate(engine::Resources::Load(kBackgroundPathPrefix + std::to_string(index)));
+        Step();
+        EXPECT_TRUE(Started(sound::BedName(ambience))) << "background " << index;
+        if (ambience == sound::Ambience::Fire) {
+            EXPECT_TRUE(Started("Fire crackle")) << "background " << index;
+            StepSeconds(1.0f);
+            engine::Transform* flames = nullptr;
+            for (auto* object : scenery.GetComponentsInChildren<engine::AudioSource>())
+                if (object->gameObject().name() == "Flames") flames = &object->transform();
+            ASSERT_NE(flames, nullptr);
+            EXPECT_NEAR(flames->GetComponent<engine::AudioSource>()->volume(), sound::kFireCrackleVolume, 0.02f)
+                << "faded in with the flames";
+        }
+        engine::Destroy(scenery);
+        Step();
+    }
+    EXPECT_EQ(heard.size(), 6u) << "every kind of scenery is used by some background";
 }
 
 // Every name the scenes ask the library for exists, so none of them is silent by mistake.
