@@ -43,6 +43,22 @@ float Clean(float sample) {
 
 }  // namespace
 
+Placement PlaceVoice(const engine::VoiceParams& params, const glm::vec3& listener) {
+    Placement placed;
+    const float blend = std::isfinite(params.spatialBlend) ? std::clamp(params.spatialBlend, 0.0f, 1.0f) : 0.0f;
+    const glm::vec3 offset = params.position - listener;
+    if (blend <= 0.0f || !std::isfinite(offset.x) || !std::isfinite(offset.z)) return placed;
+    const float distance = std::sqrt(offset.x * offset.x + offset.z * offset.z);
+    const float far = 1.0f / (1.0f + std::max(0.0f, distance - kNearDistance) / kRolloffDistance);
+    placed.gain = 1.0f + (far - 1.0f) * blend;
+    // Equal power: the middle is as loud as either side.
+    const float pan = std::clamp(offset.x / kPanWidth, -1.0f, 1.0f) * kMaxPan * blend;
+    const float angle = (pan + 1.0f) * 0.25f * 3.14159265f;
+    placed.left = static_cast<int>(std::lround(255.0f * std::min(1.0f, std::cos(angle) * 1.41421356f)));
+    placed.right = static_cast<int>(std::lround(255.0f * std::min(1.0f, std::sin(angle) * 1.41421356f)));
+    return placed;
+}
+
 std::vector<std::int16_t> ResampleForDevice(const std::vector<float>& samples, int sampleRate,
                                             double startSeconds, float pitch, int deviceRate,
                                             int channels) {
@@ -180,7 +196,24 @@ void MixerAudioBackend::Play(engine::VoiceId id, Voice& voice) {
     for (auto& [otherId, other] : _voices)
         if (&other != &voice && other.channel == channel) other.channel = -1;
     voice.channel = channel;
-    Mix_Volume(channel, ChannelVolume(voice.params.volume));
+    ApplyPlacement(voice);
+}
+
+void MixerAudioBackend::ApplyPlacement(const Voice& voice) {
+    if (voice.channel < 0) return;
+    const Placement placed = PlaceVoice(voice.params, _listener);
+    // Full on both sides removes the channel's panning, left over from a placed voice before.
+    Mix_SetPanning(voice.channel, static_cast<Uint8>(placed.left), static_cast<Uint8>(placed.right));
+    Mix_Volume(voice.channel, ChannelVolume(voice.params.volume * placed.gain));
+}
+
+void MixerAudioBackend::SetListener(const glm::vec3& position) {
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return;
+    if (position == _listener) return;
+    _listener = position;
+    // Long placed sounds (a fire's crackle) follow the ear as the camera pans.
+    for (const auto& [id, voice] : _voices)
+        if (voice.params.spatialBlend > 0.0f) ApplyPlacement(voice);
 }
 
 double MixerAudioBackend::PositionOf(const Voice& voice) const {
@@ -229,7 +262,7 @@ void MixerAudioBackend::UpdateVoice(engine::VoiceId id, const engine::VoiceParam
         return;
     }
     voice.params = params;
-    if (voice.channel >= 0) Mix_Volume(voice.channel, ChannelVolume(params.volume));
+    ApplyPlacement(voice);
 }
 
 }  // namespace app::window

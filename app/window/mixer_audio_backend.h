@@ -28,6 +28,20 @@ std::vector<std::int16_t> ResampleForDevice(const std::vector<float>& samples, i
                                             double startSeconds, float pitch, int deviceRate,
                                             int channels);
 
+// How a voice placed in the world is heard from the listener: quieter with distance beyond
+// a near zone, and panned towards its side of the lane (world x), both scaled by the voice's
+// spatial blend. Left and right are 0 .. 255 for the mixer's panning.
+struct Placement {
+    float gain = 1.0f;
+    int left = 255;
+    int right = 255;
+};
+inline constexpr float kNearDistance = 20.0f;     // world units heard at full level
+inline constexpr float kRolloffDistance = 40.0f;  // each this much further: one step quieter
+inline constexpr float kPanWidth = 60.0f;         // world units to one side for the widest pan
+inline constexpr float kMaxPan = 0.7f;            // never quite in one ear only
+Placement PlaceVoice(const engine::VoiceParams& params, const glm::vec3& listener);
+
 class MixerAudioBackend final : public engine::AudioBackend {
 public:
     // Opens the default audio device; nothing (one log line said why) when there is none.
@@ -39,6 +53,7 @@ public:
     void StopVoice(engine::VoiceId voice) override;
     void UpdateVoice(engine::VoiceId voice, const engine::VoiceParams& params) override;
     void SetGlobalVolume(float volume) override;
+    void SetListener(const glm::vec3& position) override;
 
     // Out of focus the mixer is silent; the voices go on so they are in step on return.
     void SetMuted(bool muted);
@@ -61,12 +76,14 @@ private:
     void Play(engine::VoiceId id, Voice& voice);
     void Halt(Voice& voice);
     void ApplyMaster();
+    void ApplyPlacement(const Voice& voice);
     double PositionOf(const Voice& voice) const;
     bool EnsureChannels();
 
     int _rate;
     int _channels;
     int _allocatedChannels = 0;
+    glm::vec3 _listener{0.0f};
     float _globalVolume = 1.0f;
     bool _muted = false;
     bool _loggedNoChannel = false;

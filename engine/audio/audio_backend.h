@@ -33,6 +33,9 @@ public:
     // Volume, pitch or loop of a playing voice changed.
     virtual void UpdateVoice(VoiceId voice, const VoiceParams& params) = 0;
     virtual void SetGlobalVolume(float volume) = 0;
+    // Where the ear stands (the scene's AudioListener tells it once a frame): voices placed
+    // in the world are heard from there.
+    virtual void SetListener(const glm::vec3& position) { (void)position; }
 
     // The installed backend (never null: the silent one unless the front end set another).
     static AudioBackend& Current();

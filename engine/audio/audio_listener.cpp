@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -18,6 +19,10 @@ void AudioListener::SetVolume(float volume) {
         Log("AudioListener volume outside 0 .. 1, clamped: " + std::to_string(volume));
     _volume = std::clamp(volume, 0.0f, 1.0f);
     AudioBackend::Current().SetGlobalVolume(_volume);
+}
+
+void AudioListener::LateUpdate() {
+    AudioBackend::Current().SetListener(transform().position());
 }
 
 }  // namespace engine

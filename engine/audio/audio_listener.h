@@ -12,6 +12,9 @@ public:
     // Clamped to 0 .. 1 (anything else is logged); the backend follows at once.
     static void SetVolume(float volume);
 
+protected:
+    void LateUpdate() override;  // tells the backend where the ear is
+
 private:
     static inline float _volume = 1.0f;
 };

@@ -65,3 +65,38 @@ TEST(ResampleForDevice, VeryLowPitchIsCappedInLength) {
 
 }  // namespace
 }  // namespace app::window
+
+namespace app::window {
+namespace {
+
+TEST(PlaceVoice, FarSoundsAreQuieterAndPannedToTheirSideFlatOnesUntouched) {
+    struct Case {
+        const char* name;
+        float blend;
+        float x;  // world x of the voice, the listener at 0
+        float gain;
+        bool louderLeft;
+        bool louderRight;
+    };
+    for (const Case& c : {Case{"flat", 0.0f, 200.0f, 1.0f, false, false},
+                          Case{"near, in the middle", 1.0f, 0.0f, 1.0f, false, false},
+                          Case{"far right", 1.0f, 100.0f, 1.0f / 3.0f, false, true},
+                          Case{"far left", 1.0f, -100.0f, 1.0f / 3.0f, true, false},
+                          Case{"half placed, far", 0.5f, 100.0f, 2.0f / 3.0f, false, true}}) {
+        engine::VoiceParams params;
+        params.spatialBlend = c.blend;
+        params.position = {c.x, 0.0f, 0.0f};
+        const Placement placed = PlaceVoice(params, {0.0f, 5.0f, 0.0f});
+        EXPECT_NEAR(placed.gain, c.gain, 1e-4f) << c.name;
+        EXPECT_EQ(placed.left > placed.right, c.louderLeft) << c.name;
+        EXPECT_EQ(placed.right > placed.left, c.louderRight) << c.name;
+        EXPECT_GT(std::min(placed.left, placed.right), 0) << c.name << ": never in one ear only";
+    }
+    engine::VoiceParams broken;
+    broken.spatialBlend = 1.0f;
+    broken.position = {std::nanf(""), 0.0f, 0.0f};
+    EXPECT_FLOAT_EQ(PlaceVoice(broken, {0.0f, 0.0f, 0.0f}).gain, 1.0f);
+}
+
+}  // namespace
+}  // namespace app::window
