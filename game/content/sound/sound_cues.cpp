@@ -1,7 +1,9 @@
 #include "game/content/sound/sound_cues.h"
 
+#include <cmath>
 #include <string_view>
 
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -55,10 +57,11 @@ void StrikeSounds::Update() {
     const bool mining = self->_goldCollector && load > _lastLoad;
     _lastLoad = load;
     const bool striking = !self->_goldCollector && !shooter && self->IsAttacking();
-    if (!mining && !striking) return;
-    _timer += engine::Time::deltaTime;
-    if (_timer < period) return;
-    _timer -= period;
+    if (!mining && !striking) {
+        _lastLoop = -1;
+        return;
+    }
+    if (!BlowDue()) return;
     if (mining) {
         self->OnGoldMinerAttack();
     } else if (GameSounds::Instance) {
@@ -68,6 +71,26 @@ void StrikeSounds::Update() {
         else
             GameSounds::Instance->PlayStrikeSound(weapon, transform().position());
     }
+}
+
+bool StrikeSounds::BlowDue() {
+    const engine::Animator* animator = nullptr;
+    for (const auto& candidate : unit->animators)
+        if (candidate) { animator = candidate.get(); break; }
+    if (animator && animator->CurrentStateName() == Character::ATTACKING) {
+        constexpr float kImpactAt = 0.5f;  // of each loop of the attack animation
+        const float t = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+        const int loop = static_cast<int>(std::floor(t - kImpactAt));  // -1 before the first
+        // A restarted state counts its loops from the start again.
+        const bool due = loop >= 0 && loop > _lastLoop;
+        _lastLoop = loop;
+        return due;
+    }
+    _lastLoop = -1;
+    _timer += engine::Time::deltaTime;
+    if (_timer < period) return false;
+    _timer -= period;
+    return true;
 }
 
 void ProjectileSounds::Start() {

@@ -17,10 +17,11 @@ class Character;
 
 namespace game::sound {
 
-// On a unit: while it strikes an enemy or a castle piece, a blow every `period` seconds of
-// game time, of the kind of the weapon in its hand; while it mines, a swing of the pickaxe
-// through the unit's mining sounds (the hub's, when the template brings none). Shooters leave
-// the blows to their shots.
+// On a unit: while it strikes an enemy or a castle piece, a blow of the kind of the weapon in
+// its hand; while it mines, a swing of the pickaxe through the unit's mining sounds (the
+// hub's, when the template brings none). A blow lands half-way through each loop of the
+// animator's attack state, so it is heard when it is seen; a unit whose animator is elsewhere
+// strikes every `period` seconds of game time. Shooters leave the blows to their shots.
 class StrikeSounds final : public engine::Component {
 public:
     static constexpr float kDefaultPeriod = 0.8f;  // seconds between two blows
@@ -37,8 +38,11 @@ protected:
     void Update() override;
 
 private:
+    bool BlowDue();
+
     float _timer = 0.0f;
     float _lastLoad = 0.0f;
+    int _lastLoop = -1;  // the attack animation's last loop whose blow was heard
 };
 
 // On a projectile: the shot as it leaves (a bow's twang, or the gun's rifle sound through the
