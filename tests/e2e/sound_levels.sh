@@ -63,6 +63,8 @@ code=0
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/battle.raw" \
     "$exe" --replay "$work/run.replay" >"$work/window.log" 2>&1 || code=$?
 windowed=$(grep '^Replay end:' "$work/window.log" || true)
+echo "headless: $headless"
+echo "window with sound: $windowed"
 if [[ $code -eq 0 ]] && grep -q "^Replay matches the recording$" "$work/window.log" &&
     [[ -n "$headless" && "$windowed" == "$headless" ]] && [[ "$windowed" == *"digest $recorded" ]]; then
     pass
