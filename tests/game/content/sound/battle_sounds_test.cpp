@@ -242,6 +242,13 @@ TEST_F(BattleSoundsTest, NoClipOfTheSceneIsMissingAndEveryOneHasHeadroom) {
         EXPECT_GT(peak, 0.05f) << clip->name();
         EXPECT_LE(peak, 0.57f) << clip->name() << " leaves too little headroom";
     }
+    // A name the library lacks: one line however often it is asked for, and silence.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(sound::SoundLibrary::Shared().Clip("No such sound"), nullptr);
+        EXPECT_TRUE(sound::SoundLibrary::Shared().Variants("No such sound").empty());
+    }
+    EXPECT_EQ(log.Count("Sound library has no clip: No such sound"), 1);
+    EXPECT_EQ(log.Count("Sound library has no variants of: No such sound"), 1);
 }
 
 }  // namespace
