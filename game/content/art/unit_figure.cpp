@@ -8,6 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/content/art/material_cache.h"
 #include "game/content/art/unit_motion.h"
+#include "game/content/team_colors.h"
 
 namespace game::art {
 
@@ -369,6 +370,56 @@ void BuildBeast(FigureBuilder& b, const Look& look, UnitTypes type, const UnitSt
     b.motion().AddLimb(tail.transform(), LimbRole::Tail, 0.0f, yaw, 25.0f);
 }
 
+// Where the banner's pole stands on each shape, in units of the height: behind the torso (or
+// the rider, or the beast's back), so it reads above and behind the figure.
+glm::vec3 BannerMount(Shape shape) {
+    switch (shape) {
+        case Shape::Humanoid: return {0.0f, 0.62f, -0.13f};
+        case Shape::Brute: return {0.0f, 0.64f, -0.22f};
+        case Shape::Goblin: return {0.0f, 0.52f, -0.16f};
+        case Shape::Robot: return {0.0f, 0.66f, -0.18f};
+        case Shape::Rider: return {0.0f, 0.78f, -0.14f};
+        case Shape::Spider: return {0.0f, 0.6f, -0.5f};
+        case Shape::Bull: return {0.0f, 0.74f, -0.4f};
+        case Shape::Shark: return {0.0f, 0.7f, -0.55f};
+    }
+    return {0.0f, 0.62f, -0.13f};
+}
+
+// The pole and both sides' flags. The flags stream back from the pole's top (the figure faces
+// +z), flat across the lane so the camera sees their face: the player's a square of cloth,
+// the opponent's a pennant (a cone pressed flat: a triangle pointing back).
+void AddTeamBanner(engine::GameObject& root, Shape shape, float h, UnitFigure& figure,
+                   UnitMotion& motion) {
+    engine::Scene& scene = root.scene();
+    engine::GameObject& banner = scene.CreateGameObject("Team banner", &root.transform());
+    banner.transform().localPosition = BannerMount(shape) * h;
+    motion.AddBobbing(banner.transform());
+    const float poleLength = 0.5f * h;
+    engine::GameObject& pole = scene.CreateGameObject("Pole", &banner.transform());
+    pole.transform().localPosition = {0.0f, poleLength * 0.5f, 0.0f};
+    pole.transform().localScale = {0.025f * h, poleLength * 0.5f, 0.025f * h};
+    pole.AddComponent<engine::MeshRenderer>(MeshKind::Cylinder,
+                                            SharedMaterial("Banner pole", {0.35f, 0.25f, 0.14f, 1.0f}));
+    const float flagHeight = 0.2f * h;
+    const float flagLength = 0.28f * h;
+    const float flagTop = poleLength - 0.02f * h;
+    engine::GameObject& square = scene.CreateGameObject("Player flag", &banner.transform());
+    square.transform().localPosition = {0.0f, flagTop - flagHeight * 0.5f, -flagLength * 0.5f};
+    square.transform().localScale = {0.02f * h, flagHeight, flagLength};
+    square.AddComponent<engine::MeshRenderer>(
+        MeshKind::Box, SharedMaterial("Team player", game::content::kPlayerTeamColor));
+    engine::GameObject& pennant = scene.CreateGameObject("Opponent flag", &banner.transform());
+    pennant.transform().localPosition = {0.0f, flagTop - flagHeight * 0.5f, -flagLength * 0.5f};
+    pennant.transform().localRotation = Pitch(-90.0f);   // the cone's tip points back (-z)
+    pennant.transform().localScale = {0.02f * h, flagLength * 1.2f, flagHeight * 1.1f};
+    pennant.AddComponent<engine::MeshRenderer>(
+        MeshKind::Cone, SharedMaterial("Team opponent", game::content::kOpponentTeamColor));
+    pennant.SetActive(false);
+    figure.playerFlag = &square;
+    figure.opponentFlag = &pennant;
+}
+
 }  // namespace
 
 UnitFigure BuildUnitFigure(engine::GameObject& root, UnitTypes type, const UnitStats& stats,
@@ -389,6 +440,7 @@ UnitFigure BuildUnitFigure(engine::GameObject& root, UnitTypes type, const UnitS
         case Shape::Bull:
         case Shape::Shark: BuildBeast(builder, look, type, stats); break;
     }
+    AddTeamBanner(root, look.shape, height, figure, motion);
     return figure;
 }
 

@@ -34,12 +34,15 @@ namespace {
 using art::LimbRole;
 using art::UnitMotion;
 
-// Renderers of a unit's figure and what it holds, without its health bar and selection mark.
+// Renderers of a unit's figure and what it holds, without its health bar, selection mark, and
+// the pieces every unit carries alike (side banner, contact shadow, a miner's bucket).
 int FigureRenderers(const engine::Transform& node) {
     int count = 0;
     for (engine::Transform* child : node.children()) {
         const std::string& name = child->gameObject().name();
-        if (name == Character::kHealthName || name == Character::kSelectedObjectName) continue;
+        if (name == Character::kHealthName || name == Character::kSelectedObjectName ||
+            name == "Team banner" || name == "Shadow" || name == "Bucket")
+            continue;
         if (child->gameObject().GetComponent<engine::MeshRenderer>()) ++count;
         count += FigureRenderers(*child);
     }
