@@ -60,6 +60,7 @@ void BuildCastleTemplate(engine::GameObject& root, const CastleTable& table, Cas
         piece.AddComponent<engine::BoxCollider>();  // the unit cube, scaled: arrows stick in it
 
         auto& castle = piece.AddComponent<Castle>();
+        piece.AddComponent<art::CastleHitFlash>().piece = &castle;
         castle.lives = spec.lives;
         // Attackers measure from the ground to the piece's middle: a piece high up a wall
         // must still be in reach of a unit standing beneath it.

@@ -23,6 +23,7 @@
 #include "game/content/background_templates.h"
 #include "game/content/effect_templates.h"
 #include "game/content/gold_templates.h"
+#include "game/content/team_colors.h"
 #include "game/content/unit_catalogue_templates.h"
 #include "game/units/character.h"
 #include "game/units/gold_resource.h"
@@ -197,9 +198,10 @@ TEST_F(ArtTest, ACollapsingPieceLeavesDebrisThatFallsToTheGround) {
 
 TEST_F(ArtTest, PiecesAreDressedByTheirPart) {
     struct Case { const char* name; const char* decoration; };
-    for (const Case c : {Case{"Tower left", "Roof"}, Case{"Keep", "Battlement"},
+    for (const Case c : {Case{"Tower left", "Roof"}, Case{"Tower left", "Flag"},
+                         Case{"Keep", "Battlement"}, Case{"Keep", "Flag"},
                          Case{"Wall right", "Battlement"}, Case{"Castle gate", "Door"},
-                         Case{"1", "Banner"}}) {
+                         Case{"1", "Flag"}}) {
         engine::GameObject& piece = engine::GameObject::Create(c.name);
         piece.transform().localScale = {4.0f, 10.0f, 4.0f};
         art::DressCastlePiece(piece, {0.6f, 0.6f, 0.6f, 1.0f}, true);
@@ -207,6 +209,56 @@ TEST_F(ArtTest, PiecesAreDressedByTheirPart) {
         for (engine::Transform* child : piece.transform().children())
             EXPECT_EQ(child->gameObject().tag(), "Untagged") << c.name;
     }
+}
+
+TEST_F(ArtTest, CastleFlagsAndRoofsWearTheSidesColourAndShapeWhateverTheStone) {
+    struct Case { bool enemy; const char* flag; engine::MeshKind shape; engine::Color colour; };
+    for (const Case c : {Case{false, "Flag/Cloth/Banner", engine::MeshKind::Box, content::kPlayerTeamColor},
+                         Case{true, "Flag/Cloth/Pennant", engine::MeshKind::Cone, content::kOpponentTeamColor}}) {
+        for (const engine::Color stone : {engine::Color{0.9f, 0.85f, 0.7f, 1.0f}, engine::Color{0.5f, 0.2f, 0.1f, 1.0f}}) {
+            engine::GameObject& tower = engine::GameObject::Create("Tower");
+            tower.transform().localScale = {6.0f, 18.0f, 6.0f};
+            art::DressCastlePiece(tower, stone, c.enemy);
+            engine::Transform* flag = tower.transform().Find(c.flag);
+            ASSERT_NE(flag, nullptr) << c.flag;
+            auto* cloth = flag->gameObject().GetComponent<engine::MeshRenderer>();
+            EXPECT_EQ(cloth->mesh, c.shape);
+            EXPECT_EQ(cloth->sharedMaterial()->color.b, c.colour.b);
+            EXPECT_EQ(cloth->sharedMaterial()->color.r, c.colour.r);
+            const auto* roof = tower.transform().Find("Roof")->gameObject().GetComponent<engine::MeshRenderer>();
+            const engine::Color r = roof->sharedMaterial()->color;
+            EXPECT_EQ(r.b > r.r, !c.enemy) << "the roof leans to the side's colour";
+        }
+    }
+    // The flag waves once started: its animator plays the wave at the speed set for it.
+    engine::GameObject& keep = engine::GameObject::Create("Keep");
+    keep.transform().localScale = {8.0f, 12.0f, 8.0f};
+    art::DressCastlePiece(keep, {0.6f, 0.6f, 0.6f, 1.0f}, false);
+    Step();
+    auto* animator = keep.transform().Find("Flag")->gameObject().GetComponent<engine::Animator>();
+    EXPECT_EQ(animator->CurrentStateName(), art::FlagWave::kWaveState);
+    EXPECT_GT(animator->speed, 0.5f);
+}
+
+TEST_F(ArtTest, ACastlePieceFlashesWhenItLosesLives) {
+    engine::GameObject& wall = engine::GameObject::Create("Wall left");
+    wall.transform().localScale = {2.0f, 6.0f, 6.0f};
+    auto& stone = wall.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box,
+                                                          art::SharedMaterial("Castle stone", {0.6f, 0.6f, 0.6f, 1.0f}));
+    art::DressCastlePiece(wall, {0.6f, 0.6f, 0.6f, 1.0f}, false);
+    auto& castle = wall.AddComponent<Castle>();
+    castle.lives = 100.0f;
+    auto& flash = wall.AddComponent<art::CastleHitFlash>();
+    flash.piece = &castle;
+    Step();
+    const auto worn = stone.sharedMaterial();
+    castle.lives = 90.0f;
+    Step();
+    EXPECT_TRUE(flash.flashing());
+    EXPECT_NE(stone.sharedMaterial(), worn);
+    StepSeconds(art::kHitFlashSeconds + 0.02f);
+    EXPECT_FALSE(flash.flashing());
+    EXPECT_EQ(stone.sharedMaterial(), worn);
 }
 
 TEST_F(ArtTest, MaterialsAreSharedByLook) {
