@@ -14,8 +14,9 @@
 
 namespace game::art {
 
-// The most renderers a figure has, the weapon it is handed included.
-inline constexpr int kMaxFigureParts = 8;
+// The most renderers a figure has, the weapon it is handed included: a body of five, a weapon
+// of two and up to three for the pieces that tell a kind from its kin.
+inline constexpr int kMaxFigureParts = 10;
 // The most a figure's own parts may use: melee weapons have two parts (shaft and head).
 inline constexpr int kMaxBodyParts = kMaxFigureParts - 2;
 // The side's banner every figure carries on its back: a pole and two flags (one per side, the

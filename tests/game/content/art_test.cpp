@@ -75,7 +75,7 @@ protected:
     }
 };
 
-TEST_F(ArtTest, EveryUnitKindIsAFigureOfAtMostEightPartsWithItsWeapon) {
+TEST_F(ArtTest, EveryUnitKindIsAFigureOfAtMostTenPartsWithItsWeapon) {
     const UnitCatalogue& catalogue = UnitCatalogue::Shared();
     for (int value = 0; value < kUnitTypesCount; ++value) {
         const auto type = static_cast<UnitTypes>(value);
@@ -84,7 +84,7 @@ TEST_F(ArtTest, EveryUnitKindIsAFigureOfAtMostEightPartsWithItsWeapon) {
         Step();  // melee weapons are handed out at Start
         const int parts = FigureRenderers(unit.transform());
         EXPECT_GE(parts, 4) << UnitTypeName(type);
-        EXPECT_LE(parts, art::kMaxFigureParts) << UnitTypeName(type);
+        EXPECT_LE(parts, art::kMaxFigureParts) << UnitTypeName(type) << " has " << parts;
         EXPECT_NE(unit.GetComponent<UnitMotion>(), nullptr) << UnitTypeName(type);
         EXPECT_FALSE(unit.GetComponent<Character>()->_renderers.empty()) << UnitTypeName(type);
         engine::Destroy(unit);
