@@ -201,6 +201,9 @@ engine::Ref<ResourceBucketVisuals> BuildGoldBucket(engine::GameObject& root, con
     visuals._scaleFull = glm::vec3(0.16f, 0.14f, 0.16f) * h;
     visuals._posEmpty = glm::vec3(0.0f, 0.0f, 0.0f);
     visuals._posFull = glm::vec3(0.0f, 0.09f, 0.0f) * h;
+    // Empty from the start, for copies of the figure that never run the component.
+    gold.transform().localScale = visuals._scaleEmpty;
+    gold.transform().localPosition = visuals._posEmpty;
     return &visuals;
 }
 
