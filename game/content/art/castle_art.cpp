@@ -15,6 +15,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/ambience/set_enemy_house_game_image.h"
 #include "game/battle/castle.h"
 #include "game/content/art/material_cache.h"
 #include "game/content/team_colors.h"
@@ -147,6 +150,37 @@ void DressCastlePiece(engine::GameObject& piece, engine::Color stone, bool enemy
     } else {
         Battlements(piece, stoneMaterial);
     }
+}
+
+void BuildMissionSign(engine::GameObject& castleRoot, glm::vec3 localPosition) {
+    engine::Scene& scene = castleRoot.scene();
+    engine::GameObject& sign = scene.CreateGameObject("Mission sign", &castleRoot.transform());
+    sign.transform().localPosition = localPosition;
+    auto wood = SharedMaterial("Sign wood", {0.36f, 0.25f, 0.15f, 1.0f});
+    engine::GameObject& post = scene.CreateGameObject("Post", &sign.transform());
+    post.transform().localPosition = {0.0f, 1.5f, 0.0f};
+    post.transform().localScale = {0.3f, 1.5f, 0.3f};
+    post.AddComponent<engine::MeshRenderer>(engine::MeshKind::Cylinder, wood);
+    engine::GameObject& board = scene.CreateGameObject("Board", &sign.transform());
+    board.transform().localPosition = {0.0f, 4.6f, 0.0f};
+    board.transform().localScale = {3.6f, 3.6f, 0.2f};
+    board.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box, wood);
+    // Just in front of the board, on the camera's side (pictures face their object's -z).
+    engine::GameObject& picture = scene.CreateGameObject("Mission picture", &sign.transform());
+    picture.transform().localPosition = {0.0f, 4.6f, -0.12f};
+    auto& renderer = picture.AddComponent<engine::SpriteRenderer>();
+    picture.AddComponent<PictureFit>().width = 3.2f;
+    // Its own object, as the component hides the object it is on once it has done its work.
+    engine::GameObject& setter = scene.CreateGameObject("Set enemy house image", &sign.transform());
+    setter.AddComponent<SetEnemyHouseGameImage>()._spriteRenderer = &renderer;
+}
+
+void PictureFit::LateUpdate() {
+    const auto* renderer = GetComponent<engine::SpriteRenderer>();
+    const engine::Sprite* sprite = renderer ? renderer->sprite.get() : nullptr;
+    if (!sprite || sprite->pixelsPerUnit <= 0.0f || sprite->rect.z <= 0.0f) return;
+    const float across = sprite->rect.z / sprite->pixelsPerUnit;
+    transform().localScale = glm::vec3(width / across);
 }
 
 void BuildCastleDebrisLook(engine::GameObject& root) {

@@ -55,6 +55,21 @@ protected:
     void LateUpdate() override;
 };
 
+// A signboard on a post at `localPosition` under `castleRoot` showing the chosen mission's
+// picture (SetEnemyHouseGameImage puts it in when the battle starts; without one the board
+// stays bare), facing the battle camera across the lane.
+void BuildMissionSign(engine::GameObject& castleRoot, glm::vec3 localPosition);
+
+// Sizes a picture to `width` world units across once it has one (the mission picture arrives
+// when the battle starts, in whatever pixel size the map drew it).
+class PictureFit final : public engine::Component {
+public:
+    float width = 3.0f;
+
+protected:
+    void LateUpdate() override;
+};
+
 // The debris a collapsed piece leaves: chunks thrown out from where it stood that fall,
 // tumble and come to rest on the ground, and a dust cloud.
 void BuildCastleDebrisLook(engine::GameObject& root);

@@ -21,6 +21,11 @@
 #include "game/content/art/unit_figure.h"
 #include "game/content/art/unit_motion.h"
 #include "game/content/background_templates.h"
+#include "game/content/castle_table.h"
+#include "game/content/castle_templates.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/battle/game_model.h"
 #include "game/content/effect_templates.h"
 #include "game/content/gold_templates.h"
 #include "game/content/team_colors.h"
@@ -259,6 +264,41 @@ TEST_F(ArtTest, ACastlePieceFlashesWhenItLosesLives) {
     StepSeconds(art::kHitFlashSeconds + 0.02f);
     EXPECT_FALSE(flash.flashing());
     EXPECT_EQ(stone.sharedMaterial(), worn);
+}
+
+TEST_F(ArtTest, TheOpponentsCastleShowsTheMissionPictureAndNoCastleStandsOnGold) {
+    RegisterEffectTemplates();
+    RegisterGoldTemplates();
+    const CastleTable& table = CastleTable::Shared();
+    // A nugget in the castle's middle and one out on the field.
+    auto place = [&](float x) {
+        engine::Random::QueueFloat(5.0f);
+        return engine::Instantiate(engine::Resources::Load(kGoldNuggetPath), {x, 0.0f, 0.0f},
+                                   glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+            .GetComponent<GoldResource>();
+    };
+    engine::Ref<GoldResource> inside = place(table.enemyX);
+    engine::Ref<GoldResource> outside = place(0.0f);
+    Step();
+    struct Case { bool picture; };
+    for (const Case c : {Case{true}, Case{false}}) {
+        GameModel::EnemyHouseSprite =
+            c.picture ? engine::Sprite::Create("House", {64.0f, 64.0f}, engine::Color::white) : nullptr;
+        engine::GameObject& castle = engine::GameObject::Create("Enemy castle");
+        BuildCastleTemplate(castle, table, CastleSideKind::Enemy, 0);
+        StepFrames(2);
+        engine::Transform* picture = castle.transform().Find("Mission sign/Mission picture");
+        ASSERT_NE(picture, nullptr);
+        auto* renderer = picture->gameObject().GetComponent<engine::SpriteRenderer>();
+        EXPECT_EQ(renderer->sprite, GameModel::EnemyHouseSprite);
+        if (c.picture) EXPECT_NEAR(picture->localScale.x * 0.64f, 3.2f, 1e-3f) << "fits the board";
+        EXPECT_FALSE(castle.transform().Find("Mission sign/Set enemy house image")->gameObject().activeSelf());
+        engine::Destroy(castle);
+        Step();
+    }
+    EXPECT_FALSE(inside) << "cleared from under the castle";
+    EXPECT_TRUE(outside);
+    GameModel::EnemyHouseSprite = nullptr;
 }
 
 TEST_F(ArtTest, MaterialsAreSharedByLook) {
