@@ -8,30 +8,7 @@ set -euo pipefail
 
 exe=$1
 source "$(dirname "$0")/lib/e2e.bash"
-xvfb_pid=""
-trap 'if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
-
-if ! "$exe" --help | grep -qF "Window front end: built"; then
-    echo "the window front end is not built: nothing to check"
-    echo "0 passed, 0 failed"
-    exit 0
-fi
-if ! command -v Xvfb >/dev/null; then
-    echo "FAIL: Xvfb is missing (scripts/install-deps installs it)"
-    echo "0 passed, 1 failed"
-    exit 1
-fi
-Xvfb -displayfd 3 -screen 0 960x540x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-if [[ ! -s "$work/display" ]]; then
-    fail "Xvfb did not start"
-    cat "$work/xvfb.log"
-    echo "$passes passed, $failures failed"
-    exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
-export SDL_AUDIODRIVER=dummy
+if ! window_display 960x540; then finish; exit; fi
 
 # Five soldiers go over to the attack; the opponent's defenders meet them.
 cat >"$work/fight.txt" <<'SCRIPT'
@@ -59,5 +36,4 @@ else
     show fight
 fi
 
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]]
+finish
