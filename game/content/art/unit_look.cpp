@@ -7,6 +7,7 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
@@ -68,6 +69,9 @@ void UnitLook::CollectFigure(engine::Transform& node) {
 
 void UnitLook::Start() {
     CollectFigure(transform());   // the weapon has been handed out by now
+    // A figure missing a piece plays on plain: one line says what it goes without.
+    if (!health || !healthFill) engine::Log("UnitLook: no health bar on " + gameObject().name());
+    if (!playerFlag || !opponentFlag) engine::Log("UnitLook: no side banner on " + gameObject().name());
     Character* character = unit.get();
     const bool enemy = character && character->IsEnemy();
     if (playerFlag) playerFlag->SetActive(!enemy);

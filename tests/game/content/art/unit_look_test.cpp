@@ -145,6 +145,21 @@ TEST_F(UnitLookTest, ADeadUnitGoesAsBeforeWhileItsStandInFallsFadesAndGoes) {
     EXPECT_EQ(engine::GameObject::Find(name), nullptr);
 }
 
+TEST_F(UnitLookTest, AFigureWithoutItsBarOrBannerSaysSoOnceAndPlaysOn) {
+    Character& unit = SpawnUnit("UnarmedKnight", {0.0f, 0.0f, 0.0f});
+    auto* look = unit.GetComponent<art::UnitLook>();
+    look->health = nullptr;
+    look->opponentFlag = nullptr;
+    Step();
+    EXPECT_EQ(log.Count("UnitLook: no health bar on " + unit.gameObject().name()), 1);
+    EXPECT_EQ(log.Count("UnitLook: no side banner on " + unit.gameObject().name()), 1);
+    unit.lives *= 0.5f;
+    StepFrames(3);
+    unit.lives = 0.0f;
+    Step();
+    EXPECT_NE(engine::GameObject::Find("Fallen " + std::string("UnarmedKnight")), nullptr);
+}
+
 TEST_F(UnitLookTest, WithoutDrawingNothingIsShownAndNoStandInIsLeft) {
     engine::Renderer::SetFramesDrawn(false);
     Character& unit = SpawnUnit("UnarmedKnight", {0.0f, 0.0f, 0.0f});
