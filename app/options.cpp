@@ -40,16 +40,6 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text) {
 
 constexpr int kMaxScreenSide = 16384;  // pixels
 
-std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
-    auto x = text.find_first_of("xX");
-    if (x == std::string::npos) return std::nullopt;
-    auto width = ParseInt(text.substr(0, x));
-    auto height = ParseInt(text.substr(x + 1));
-    if (!width || !height) return std::nullopt;
-    if (*width < 1 || *height < 1 || *width > kMaxScreenSide || *height > kMaxScreenSide)
-        return std::nullopt;
-    return std::pair{*width, *height};
-}
 
 bool TakesValue(const std::string& name) {
     return name == "--dt" || name == "--set-pref" || name == "--scene" || name == "--seconds" ||
@@ -111,6 +101,17 @@ std::string Apply(Options& o, const std::string& name, const std::string& value)
 
 }  // namespace
 
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    auto width = ParseInt(text.substr(0, x));
+    auto height = ParseInt(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    if (*width < 1 || *height < 1 || *width > kMaxScreenSide || *height > kMaxScreenSide)
+        return std::nullopt;
+    return std::pair{*width, *height};
+}
+
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions parsed;
     Options& o = parsed.options;
@@ -140,6 +141,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             }
             o.screenshotAtSeconds = *seconds;
             o.screenshotAtPath = args[i + 2];
+            i += 2;
+            continue;
+        }
+        if (name == "--screenshot-frame" && !inlineValue) {   // two values, repeatable
+            auto frame = i + 2 < args.size() ? ParseInt(args[i + 1]) : std::nullopt;
+            if (!frame || *frame < 1 || args[i + 2].empty()) {
+                parsed.error = "--screenshot-frame needs a FRAME (1 or more) and a FILE";
+                return parsed;
+            }
+            o.screenshotFrames.emplace_back(*frame, args[i + 2]);
             i += 2;
             continue;
         }
@@ -179,6 +190,7 @@ std::string UsageText(bool windowBuilt) {
         "  --replay FILE       play back a recorded battle and print its final state digest\n"
         "  --fullscreen        open the window full screen\n"
         "  --screenshot-at S FILE  save a PNG screenshot after S seconds (window)\n"
+        "  --screenshot-frame N FILE  save a PNG screenshot of frame N (window; repeatable)\n"
         "  --stats             print frames per second and draw calls once a second (window)\n"
         "  --help              this text\n"
         "Exit codes: 0 done, 1 unexpected error, 2 bad option, script, scene or object,\n"

@@ -24,6 +24,9 @@ struct Options {
     // Window only: one screenshot after this many seconds of real time, saved to the path.
     std::optional<double> screenshotAtSeconds;
     std::string screenshotAtPath;
+    // Window only: screenshots of given frames (counted from the first, as --seconds counts),
+    // so that a replay, which runs a fixed step, is pictured at the same moments every time.
+    std::vector<std::pair<std::int64_t, std::string>> screenshotFrames;
     bool stats = false;   // window only: frames per second and draw calls once a second
     bool help = false;
 };
@@ -46,6 +49,8 @@ std::string UsageText(bool windowBuilt);
 
 // Locale-independent whole-string number parsing shared with the script parser.
 std::optional<double> ParseNumber(const std::string& text);
+// WIDTHxHEIGHT in pixels, 1 to 16384 each.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text);
 std::optional<int> ParseInt(const std::string& text);
 
 }  // namespace app

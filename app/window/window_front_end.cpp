@@ -162,6 +162,7 @@ std::optional<int> RunWindow(const Options& options, const FrameFunction& frame)
     Uint64 last = SDL_GetPerformanceCounter();
     double realSeconds = 0.0;  // since the first frame
     bool screenshotTaken = false;
+    std::int64_t framesRun = 0;
     int statsFrames = 0;
     double statsSeconds = 0.0;
     int lastDrawCalls = 0;
@@ -209,6 +210,7 @@ std::optional<int> RunWindow(const Options& options, const FrameFunction& frame)
         last = now;
         realSeconds += realDelta;
         if (auto code = frame(static_cast<float>(realDelta))) return *code;
+        ++framesRun;
         if (session.audio) session.audio->Collect();
 
         if (!visible) continue;  // no drawing into a window nobody sees (phones forbid it)
@@ -227,6 +229,8 @@ std::optional<int> RunWindow(const Options& options, const FrameFunction& frame)
             screenshotTaken = true;
             SaveScreenshot(settings.screenshotPath, w, h);
         }
+        for (const auto& [shotFrame, path] : settings.screenshotFrames)
+            if (shotFrame == framesRun) SaveScreenshot(path, w, h);
         if (input.TakeScreenshotRequest())
             SaveScreenshot(window::NewScreenshotPath(engine::Application::persistentDataPath()), w, h);
         SDL_GL_SwapWindow(session.window);

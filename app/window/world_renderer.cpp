@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/window/surface_lighting.h"
 #include "app/window/texture_cache.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -56,19 +57,17 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 300 es
+// The fragment shader: the surface lighting of surface_lighting.cpp, the point lights, fog.
+const char* kFragmentShaderHead = R"(#version 300 es
 precision highp float;
+)";
+const char* kFragmentShaderBody = R"(
 uniform sampler2D u_texture;
 uniform bool u_lit;
-uniform vec3 u_ambient;
-uniform vec3 u_sunDirection;   // towards the light
-uniform vec3 u_sunColor;
+uniform vec3 u_eye;
 uniform int u_pointCount;
 uniform vec4 u_pointPositionRange[4];
 uniform vec3 u_pointColor[4];
-uniform int u_fogMode;         // 0 none, 1 linear, 2 exponential, 3 exponential squared
-uniform vec3 u_fogParams;      // start, end, density
-uniform vec3 u_fogColor;
 in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
@@ -80,7 +79,7 @@ void main() {
     vec3 rgb = base.rgb;
     if (u_lit) {
         vec3 n = normalize(v_normal);
-        vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDirection), 0.0);
+        vec3 light = SurfaceLight(n, normalize(u_eye - v_world));
         for (int i = 0; i < 4; ++i) {
             if (i >= u_pointCount) break;
             vec3 toLight = u_pointPositionRange[i].xyz - v_world;
@@ -90,14 +89,7 @@ void main() {
         }
         rgb *= light;
     }
-    if (u_fogMode != 0) {
-        float f = 1.0;
-        if (u_fogMode == 1) f = (u_fogParams.y - v_depth) / max(u_fogParams.y - u_fogParams.x, 0.0001);
-        else if (u_fogMode == 2) f = exp(-u_fogParams.z * v_depth);
-        else { float d = u_fogParams.z * v_depth; f = exp(-d * d); }
-        rgb = mix(u_fogColor, rgb, clamp(f, 0.0, 1.0));
-    }
-    o_color = vec4(rgb, base.a);
+    o_color = vec4(ApplyFog(rgb, v_depth), base.a);
 }
 )";
 
@@ -146,7 +138,8 @@ WorldRenderer::~WorldRenderer() {
 
 bool WorldRenderer::Init(TextureCache& textures, std::string& error) {
     _textures = &textures;
-    if (!_program.Build("world", kVertexShader, kFragmentShader, error)) return false;
+    const std::string fragment = std::string(kFragmentShaderHead) + kSurfaceLightingGlsl + kFragmentShaderBody;
+    if (!_program.Build("world", kVertexShader, fragment.c_str(), error)) return false;
     if (!_skyProgram.Build("sky", kSkyVertexShader, kSkyFragmentShader, error)) return false;
     glGenBuffers(1, &_instanceBuffer);
     glGenVertexArrays(1, &_skyVao);
@@ -278,15 +271,10 @@ void WorldRenderer::Collect(const engine::Camera& camera) {
 }
 
 void WorldRenderer::SetLights(const engine::Camera& camera) {
-    const engine::Light* sun = nullptr;
     std::vector<const engine::Light*> points;
-    for (const engine::Light* light : engine::Light::allLights()) {
-        if (light->type == engine::LightType::Directional) {
-            if (!sun || light->intensity > sun->intensity) sun = light;
-        } else if (light->intensity > 0.0f && light->range > 0.0f) {
+    for (const engine::Light* light : engine::Light::allLights())
+        if (light->type != engine::LightType::Directional && light->intensity > 0.0f && light->range > 0.0f)
             points.push_back(light);
-        }
-    }
     const glm::vec3 eye = camera.transform().position();
     std::sort(points.begin(), points.end(), [&](const engine::Light* a, const engine::Light* b) {
         return glm::length(a->transform().position() - eye) < glm::length(b->transform().position() - eye);
@@ -294,15 +282,11 @@ void WorldRenderer::SetLights(const engine::Camera& camera) {
     if (points.size() > kMaxPointLights) points.resize(kMaxPointLights);
 
     const GLuint id = _program.id();
-    const glm::vec3 ambient = Rgb(engine::RenderSettings::ambientLight) * engine::RenderSettings::ambientIntensity;
-    glUniform3fv(glGetUniformLocation(id, "u_ambient"), 1, glm::value_ptr(ambient));
-    glm::vec3 sunDirection{0.0f, 1.0f, 0.0f}, sunColor{0.0f};
-    if (sun) {
-        sunDirection = -glm::normalize(sun->transform().forward());
-        sunColor = Rgb(sun->color) * sun->intensity;
-    }
-    glUniform3fv(glGetUniformLocation(id, "u_sunDirection"), 1, glm::value_ptr(sunDirection));
-    glUniform3fv(glGetUniformLocation(id, "u_sunColor"), 1, glm::value_ptr(sunColor));
+    const SurfaceLighting lighting = SceneSurfaceLighting();
+    glUniform3fv(glGetUniformLocation(id, "u_eye"), 1, glm::value_ptr(eye));
+    glUniform3fv(glGetUniformLocation(id, "u_ambient"), 1, glm::value_ptr(lighting.ambient));
+    glUniform3fv(glGetUniformLocation(id, "u_sunDirection"), 1, glm::value_ptr(lighting.sunDirection));
+    glUniform3fv(glGetUniformLocation(id, "u_sunColor"), 1, glm::value_ptr(lighting.sunColor));
     glm::vec4 positions[kMaxPointLights]{};
     glm::vec3 colors[kMaxPointLights]{};
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -312,19 +296,9 @@ void WorldRenderer::SetLights(const engine::Camera& camera) {
     glUniform1i(glGetUniformLocation(id, "u_pointCount"), static_cast<GLint>(points.size()));
     glUniform4fv(glGetUniformLocation(id, "u_pointPositionRange"), kMaxPointLights, glm::value_ptr(positions[0]));
     glUniform3fv(glGetUniformLocation(id, "u_pointColor"), kMaxPointLights, glm::value_ptr(colors[0]));
-
-    int fogMode = 0;
-    if (engine::RenderSettings::fog) {
-        switch (engine::RenderSettings::fogMode) {
-            case engine::FogMode::Linear: fogMode = 1; break;
-            case engine::FogMode::Exponential: fogMode = 2; break;
-            case engine::FogMode::ExponentialSquared: fogMode = 3; break;
-        }
-    }
-    glUniform1i(glGetUniformLocation(id, "u_fogMode"), fogMode);
-    glUniform3f(glGetUniformLocation(id, "u_fogParams"), engine::RenderSettings::fogStartDistance,
-                engine::RenderSettings::fogEndDistance, engine::RenderSettings::fogDensity);
-    glUniform3fv(glGetUniformLocation(id, "u_fogColor"), 1, glm::value_ptr(Rgb(engine::RenderSettings::fogColor)));
+    glUniform1i(glGetUniformLocation(id, "u_fogMode"), lighting.fogMode);
+    glUniform3fv(glGetUniformLocation(id, "u_fogParams"), 1, glm::value_ptr(lighting.fogParams));
+    glUniform3fv(glGetUniformLocation(id, "u_fogColor"), 1, glm::value_ptr(lighting.fogColor));
 }
 
 void WorldRenderer::DrawSky(const engine::Camera& camera) {

@@ -17,12 +17,19 @@
 #include "game/content/art/castle_art.h"
 #include "game/content/art/material_cache.h"
 #include "game/content/effect_templates.h"
+#include "game/units/remove_close_gold.h"
 
 namespace game {
 
 namespace {
 
 constexpr float kGroundReachMargin = 0.5f;  // world units
+// No nugget may lie inside a castle: a gold field scattered near one is cleared this far
+// around the castle's middle (the widest layout reaches about 10 units from it).
+constexpr float kCastleGoldClearance = 14.0f;
+// The mission's picture stands beside the opponent's gate, behind the lane.
+constexpr float kMissionSignX = 14.0f;   // castle-local, towards the middle
+constexpr float kMissionSignZ = 14.0f;   // behind the lane, away from the camera
 
 engine::Transform& Anchor(engine::GameObject& root, const char* name, float x) {
     engine::GameObject& anchor = root.scene().CreateGameObject(name, &root.transform());
@@ -61,6 +68,7 @@ void BuildCastleTemplate(engine::GameObject& root, const CastleTable& table, Cas
         piece.AddComponent<engine::BoxCollider>();  // the unit cube, scaled: arrows stick in it
 
         auto& castle = piece.AddComponent<Castle>();
+        piece.AddComponent<art::CastleHitFlash>().piece = &castle;
         castle.lives = spec.lives;
         // Attackers measure from the ground to the piece's middle: a piece high up a wall
         // must still be in reach of a unit standing beneath it.
@@ -72,7 +80,11 @@ void BuildCastleTemplate(engine::GameObject& root, const CastleTable& table, Cas
         order.CastleDestructionOrder.emplace_back(&piece);
     }
 
+    engine::Transform& clearing = Anchor(root, "Gold clearing", worldX(0.0f));
+    clearing.gameObject().AddComponent<RemoveCloseGold>()._goldDist = kCastleGoldClearance;
+
     if (enemy) {
+        art::BuildMissionSign(root, {worldX(kMissionSignX), 0.0f, kMissionSignZ});
         auto& anchors = root.AddComponent<EnemyCastleVisuals>();
         anchors.DefensePosOpponent = &Anchor(root, "Defense position", worldX(layout.defense));
         anchors.GatePosEnemy = &Anchor(root, "Gate position", worldX(layout.gate));

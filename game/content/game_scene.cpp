@@ -32,6 +32,7 @@
 #include "game/command/game_sounds.h"
 #include "game/command/inertia.h"
 #include "game/content/background_templates.h"
+#include "game/content/team_colors.h"
 #include "game/content/bomb_content.h"
 #include "game/content/battle_navigation.h"
 #include "game/content/castle_templates.h"
@@ -137,9 +138,9 @@ void BuildInterface(engine::Scene& scene, Manager& manager, CharacterManager& pr
     // The head-up display lies over the sky, above the castles; the field's own controls
     // and the unit buttons keep the band of the battle clear.
     StrengthBar(gamePanel, Manager::kPlayerCastleStrengthBar, Manager::kPlayerCastleStrengthText,
-                {0, 1}, {20, -14}, Color{0.3f, 0.55f, 0.95f, 1.0f});
+                {0, 1}, {20, -14}, content::kPlayerTeamColor);
     StrengthBar(gamePanel, Manager::kEnemyCastleStrengthBar, Manager::kEnemyCastleStrengthText,
-                {1, 1}, {-120, -14}, Color{0.9f, 0.3f, 0.25f, 1.0f});
+                {1, 1}, {-120, -14}, content::kOpponentTeamColor);
     engine::GameObject& unitsLabel = ui::CreateObject(gamePanel, Manager::kUnitsLabel,
                                                       Corner({0.5f, 1}, {620, 36}, {0, -70}));
     ui::CreateText(unitsLabel, "Text", "", ui::Stretch(), 22, engine::TextAnchor::MiddleCenter,
@@ -167,9 +168,9 @@ void BuildInterface(engine::Scene& scene, Manager& manager, CharacterManager& pr
     auto& minimap = ui::CreatePanel(canvas, "Minimap", Corner({0.5f, 1}, {360, 60}, {-80, -125}),
                                     Color{0.1f, 0.15f, 0.1f, 0.75f});
     ui::CreateImage(minimap.gameObject(), "Player marker", Corner({0, 0.5f}, {16, 40}, {14, 0}),
-                    Color{0.3f, 0.55f, 0.95f, 1.0f});
+                    content::kPlayerTeamColor);
     ui::CreateImage(minimap.gameObject(), "Enemy marker", Corner({1, 0.5f}, {16, 40}, {-14, 0}),
-                    Color{0.9f, 0.3f, 0.25f, 1.0f});
+                    content::kOpponentTeamColor);
     minimap.gameObject().SetActive(false);
     manager.Minimap = &minimap.gameObject();
 

@@ -15,11 +15,15 @@
 #include "game/battle/units_registry.h"
 #include "game/content/art/material_cache.h"
 #include "game/content/art/unit_figure.h"
+#include "game/content/art/unit_look.h"
+#include "game/content/melee_strike_flag.h"
 #include "game/content/ranged_templates.h"
 #include "game/content/sound/sound_cues.h"
+#include "game/content/team_colors.h"
 #include "game/units/add_random_melee_weapon_templates.h"
 #include "game/units/character.h"
 #include "game/units/delete_particles.h"
+#include "game/units/resource_bucket_visuals.h"
 
 namespace game {
 
@@ -32,6 +36,8 @@ constexpr float kRangedReach = 10.0f;        // a stopping distance this long ma
 constexpr float kDustHeight = 3.0f;          // figures this tall raise dust ...
 constexpr float kDustSpeed = 6.0f;           // ... and so do units this fast
 constexpr float kEnemyTint = 0.55f;          // share of red mixed into an opponent's colour
+constexpr float kHealthBarWidthShare = 0.45f;  // of the figure's height
+constexpr float kMinHealthBarWidth = 0.9f;     // world units: small kinds keep a readable bar
 
 // Animation states of every unit: it starts running; the attack state falls back to running
 // when the attack flag goes off.
@@ -112,20 +118,42 @@ void BuildAnimator(engine::GameObject& root, Character& character, UnitTypes typ
     character.animators.push_back(&animator);
 }
 
-void BuildHealthAndMark(engine::GameObject& root, const UnitStats& stats) {
+// Shooters keep their own flag (AddRangedShooter); every other unit's strike shows through this.
+void BuildMeleeStrikeFlag(engine::GameObject& root, Character& character) {
+    auto& flag = root.AddComponent<MeleeStrikeFlag>();
+    flag.unit = &character;
+    flag.animator = root.GetComponent<engine::Animator>();
+}
+
+struct HealthBar {
+    engine::Ref<engine::GameObject> health;
+    engine::Ref<engine::Transform> fill;
+    engine::Ref<engine::Renderer> fillRenderer;
+};
+
+// Over the head: a dark back and a fill in the side's colour (UnitLook paints it and shows the
+// bar once the unit is hurt; the unit hides it at its start).
+HealthBar BuildHealthAndMark(engine::GameObject& root, const UnitStats& stats) {
     engine::Scene& scene = root.scene();
     engine::GameObject& health = scene.CreateGameObject(Character::kHealthName, &root.transform());
     health.transform().localPosition = {0.0f, stats.height + kHealthBarAboveHead, 0.0f};
+    health.transform().localScale =
+        glm::vec3(std::max(kMinHealthBarWidth, stats.height * kHealthBarWidthShare));
     engine::GameObject& bar =
         scene.CreateGameObject(Character::kHealthbarName, &health.transform());
     auto& slider = bar.AddComponent<engine::Slider>();
     slider.interactable = false;
     slider.maxValue = stats.lives;
     slider.SetValueWithoutNotify(stats.lives);
+    engine::GameObject& back = scene.CreateGameObject("Back", &bar.transform());
+    back.transform().localScale = {1.08f, 0.16f, 0.04f};
+    back.AddComponent<engine::MeshRenderer>(
+        engine::MeshKind::Box, art::SharedMaterial("Healthbar back", {0.08f, 0.08f, 0.08f, 1.0f}, "Unlit"));
     engine::GameObject& fill = scene.CreateGameObject("Fill", &bar.transform());
-    fill.transform().localScale = {1.0f, 0.12f, 0.05f};
-    fill.AddComponent<engine::MeshRenderer>(
-        engine::MeshKind::Box, art::SharedMaterial("Healthbar", {0.2f, 0.85f, 0.2f, 1.0f}));
+    fill.transform().localScale = {1.0f, 0.12f, 0.06f};
+    auto& fillRenderer = fill.AddComponent<engine::MeshRenderer>(
+        engine::MeshKind::Box, art::SharedMaterial("Health player", content::kPlayerTeamColor));
+    HealthBar built{&health, &fill.transform(), &fillRenderer};
 
     engine::GameObject& mark =
         scene.CreateGameObject(Character::kSelectedObjectName, &root.transform());
@@ -135,6 +163,68 @@ void BuildHealthAndMark(engine::GameObject& root, const UnitStats& stats) {
     mark.AddComponent<engine::MeshRenderer>(
         engine::MeshKind::Cylinder,
         art::SharedMaterial("Selection", {0.3f, 1.0f, 0.3f, 1.0f}));
+    return built;
+}
+
+// A soft dark patch under the feet so a figure stands on the ground rather than floats over
+// it: two see-through discs, the inner one darkening the middle.
+void BuildContactShadow(engine::GameObject& root, const UnitStats& stats) {
+    engine::GameObject& shadow = root.scene().CreateGameObject("Shadow", &root.transform());
+    const float across = stats.height * kBodyWidthShare * 2.2f;
+    struct Disc { float share; float y; float alpha; };
+    for (const Disc disc : {Disc{1.0f, 0.03f, 0.22f}, Disc{0.62f, 0.04f, 0.28f}}) {
+        engine::GameObject& patch = root.scene().CreateGameObject("Patch", &shadow.transform());
+        patch.transform().localPosition = {0.0f, disc.y, 0.0f};
+        patch.transform().localScale = {across * disc.share, 0.005f, across * disc.share};
+        patch.AddComponent<engine::MeshRenderer>(
+            engine::MeshKind::Cylinder,
+            art::SharedMaterial("Contact shadow", {0.0f, 0.0f, 0.0f, disc.alpha}, "Transparent"));
+    }
+}
+
+// A gold miner's bucket at its hip, filling with gold as it digs (UnitLook moves the fill).
+engine::Ref<ResourceBucketVisuals> BuildGoldBucket(engine::GameObject& root, const UnitStats& stats) {
+    const float h = stats.height;
+    engine::Scene& scene = root.scene();
+    engine::GameObject& bucket = scene.CreateGameObject("Bucket", &root.transform());
+    bucket.transform().localPosition = glm::vec3(-0.27f, 0.3f, 0.04f) * h;
+    engine::GameObject& pail = scene.CreateGameObject("Pail", &bucket.transform());
+    pail.transform().localScale = glm::vec3(0.15f, 0.08f, 0.15f) * h;
+    pail.AddComponent<engine::MeshRenderer>(
+        engine::MeshKind::Cylinder, art::SharedMaterial("Bucket", {0.42f, 0.3f, 0.18f, 1.0f}));
+    engine::GameObject& gold = scene.CreateGameObject("Gold load", &bucket.transform());
+    gold.AddComponent<engine::MeshRenderer>(
+        engine::MeshKind::Sphere, art::SharedMaterial("Gold load", {1.0f, 0.8f, 0.12f, 1.0f}, "Unlit"));
+    auto& visuals = bucket.AddComponent<ResourceBucketVisuals>();
+    visuals._fill = &gold.transform();
+    // Empty: a sliver inside the pail; full: a heap standing proud of its rim.
+    visuals._scaleEmpty = glm::vec3(0.05f, 0.01f, 0.05f) * h;
+    visuals._scaleFull = glm::vec3(0.16f, 0.14f, 0.16f) * h;
+    visuals._posEmpty = glm::vec3(0.0f, 0.0f, 0.0f);
+    visuals._posFull = glm::vec3(0.0f, 0.09f, 0.0f) * h;
+    // Empty from the start, for copies of the figure that never run the component.
+    gold.transform().localScale = visuals._scaleEmpty;
+    gold.transform().localPosition = visuals._posEmpty;
+    return &visuals;
+}
+
+void BuildUnitLook(engine::GameObject& root, Character& character, const art::UnitFigure& figure,
+                   const HealthBar& bar, const engine::Ref<ResourceBucketVisuals>& bucket,
+                   const UnitStats& stats) {
+    auto& look = root.AddComponent<art::UnitLook>();
+    look.unit = &character;
+    look.playerFlag = figure.playerFlag;
+    look.opponentFlag = figure.opponentFlag;
+    look.health = bar.health;
+    look.healthFill = bar.fill;
+    look.healthFillRenderer = bar.fillRenderer;
+    look.bucket = bucket;
+    look.maxLives = stats.lives;
+    look.notFigure = {bar.health, root.transform().Find(Character::kSelectedObjectName)
+                                      ? &root.transform().Find(Character::kSelectedObjectName)->gameObject()
+                                      : nullptr,
+                      root.transform().Find("Shadow") ? &root.transform().Find("Shadow")->gameObject() : nullptr};
+
 }
 
 // Heavy and fast units kick up dust while they march; it starts hidden.
@@ -195,12 +285,17 @@ void BuildUnitTemplate(engine::GameObject& root, const UnitCatalogueEntry& entry
         art::BuildUnitFigure(root, entry.type, stats, stats.stoppingDistance >= kRangedReach);
     character._renderers = figure.clothing;
     character._enemyMaterial = EnemyMaterial(stats, kind);
-    BuildHealthAndMark(root, stats);
+    const HealthBar bar = BuildHealthAndMark(root, stats);
+    BuildContactShadow(root, stats);
     BuildDust(root, stats);
     BuildHand(figure.hand, stats);
+    const engine::Ref<ResourceBucketVisuals> bucket =
+        stats.goldCollector ? BuildGoldBucket(root, stats) : engine::Ref<ResourceBucketVisuals>();
     AddRangedShooter(root, character, entry);
     sound::AddUnitSounds(root, character, stats.stoppingDistance >= kShooterReach,
                          entry.type != UnitTypes::Archer);
+    if (stats.stoppingDistance < kShooterReach) BuildMeleeStrikeFlag(root, character);
+    BuildUnitLook(root, character, figure, bar, bucket, stats);
 }
 
 void RegisterUnitTemplates() {

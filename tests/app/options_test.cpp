@@ -63,6 +63,8 @@ TEST(OptionsTest, RejectsBadValues) {
              Case{{"--set-pref", "A=x"}, "whole number"},
              Case{{"--set-pref", "A=99999999999"}, "whole number"},
              Case{{"--scene", ""}, "--scene needs"},
+             Case{{"--screenshot-frame", "0", "a.png"}, "--screenshot-frame needs"},
+             Case{{"--screenshot-frame", "12"}, "--screenshot-frame needs"},
              Case{{"--headless=1"}, "takes no value"},
              Case{{"--speed", "2"}, "unknown option \"--speed\""},
              Case{{"map"}, "unknown option \"map\""},
@@ -71,6 +73,14 @@ TEST(OptionsTest, RejectsBadValues) {
         EXPECT_NE(parsed.error.find(c.fragment), std::string::npos)
             << c.args[0] << " -> " << parsed.error;
     }
+}
+
+TEST(OptionsTest, ScreenshotFramesAddUpInOrder) {
+    ParsedOptions parsed =
+        ParseOptions({"--screenshot-frame", "90", "start.png", "--screenshot-frame", "4000", "end.png"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.screenshotFrames,
+              (std::vector<std::pair<std::int64_t, std::string>>{{90, "start.png"}, {4000, "end.png"}}));
 }
 
 TEST(OptionsTest, LaterSingleValuedOptionWins) {

@@ -63,6 +63,8 @@ int Simulate(const SimOptions& options) {
         config.policy = options.policy;
         config.dt = options.dt;
         config.limitSeconds = options.limitSeconds;
+        config.width = options.width;
+        config.height = options.height;
         return config;
     };
 

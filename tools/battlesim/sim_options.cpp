@@ -11,7 +11,7 @@ namespace {
 
 bool TakesValue(const std::string& name) {
     for (const char* option : {"--location", "--runs", "--policy", "--seed", "--jobs", "--dt",
-                               "--limit", "--csv", "--json", "--report", "--record"})
+                               "--limit", "--csv", "--json", "--report", "--record", "--size"})
         if (name == option) return true;
     return false;
 }
@@ -54,6 +54,11 @@ std::string Apply(SimOptions& o, const std::string& name, const std::string& val
         if (!dt || *dt < app::kMinFrameSeconds || *dt > 0.1)
             return "--dt needs seconds per frame from 0.0001 to 0.1, got \"" + value + "\"";
         o.dt = *dt;
+    } else if (name == "--size") {
+        auto size = app::ParseSize(value);
+        if (!size) return "--size needs WIDTHxHEIGHT in pixels (1 to 16384), got \"" + value + "\"";
+        o.width = size->first;
+        o.height = size->second;
     } else if (name == "--limit") {
         auto limit = app::ParseNumber(value);
         if (!limit || *limit <= 0.0 || *limit > 1.0e6)
@@ -126,6 +131,7 @@ std::string SimUsage() {
            "                   index (default 1)\n"
            "  --jobs J         battles played at once, one process each (default 1)\n"
            "  --dt S           seconds per frame (default 1/30)\n"
+           "  --size WxH       the screen the scripted player taps on (default 1280x720)\n"
            "  --limit S        seconds of battle before a run counts as timed out (default 900)\n"
            "  --csv FILE       every run as CSV\n"
            "  --json FILE      every run and the summaries as JSON\n"

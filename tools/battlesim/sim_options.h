@@ -16,6 +16,7 @@ struct SimOptions {
     int jobs = 1;
     double dt = 1.0 / 30.0;
     double limitSeconds = 900.0;
+    int width = 1280, height = 720;   // the screen of the runs (and of a recorded replay)
     std::string csvPath, jsonPath, reportPath, recordPath;
     bool quiet = false;
     bool verbose = false;

@@ -11,6 +11,7 @@
 #include "app/window/leak_check.h"
 #include "app/window/minimap.h"
 #include "app/window/screenshot.h"
+#include "app/window/surface_lighting.h"
 #include "app/window/texture_cache.h"
 #include "app/window/ui_renderer.h"
 #include "app/window/world_renderer.h"
@@ -256,6 +257,46 @@ TEST_F(RendererTest, ChineseAndEnglishTextsAreDrawn) {
     EXPECT_GT(lit[1], 30);
     if (const char* dir = std::getenv("STONEFRONT_TEST_SHOT_DIR"))
         WritePng(std::string(dir) + "/texts.png", kWidth, kHeight, pixels);
+}
+
+// The shader lights and fogs a surface exactly as ShadeSurface says: faces turned towards
+// and away from the sun, up and sideways, under the sun, the ambient and each kind of fog.
+TEST_F(RendererTest, TheShaderShadesAsShadeSurfaceComputes) {
+    const glm::vec3 eye{0.0f, 0.0f, -12.0f};
+    AddCamera(eye, {0.0f, 0.0f, 0.0f});
+    engine::GameObject& sun = scene().CreateGameObject("Sun");
+    sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+    auto& light = sun.AddComponent<engine::Light>();
+    light.color = {1.0f, 0.9f, 0.8f, 1.0f};
+    light.intensity = 0.9f;
+    engine::RenderSettings::ambientLight = {0.4f, 0.45f, 0.5f, 1.0f};
+    const engine::Color paint{0.0f, 0.447f, 0.698f, 1.0f};
+    engine::GameObject& panel = AddShape(engine::MeshKind::Box, {0, 0, 0}, paint);
+    panel.transform().localScale = {8.0f, 8.0f, 0.2f};
+    struct Case { glm::vec3 tilt; int fog; };
+    for (const Case c : {Case{{0, 0, 0}, 0}, Case{{-40, 0, 0}, 0}, Case{{30, 50, 0}, 0},
+                         Case{{0, -60, 0}, 1}, Case{{-20, 20, 0}, 2}, Case{{10, -30, 0}, 3}}) {
+        panel.transform().SetEulerAngles(c.tilt);
+        engine::RenderSettings::fog = c.fog != 0;
+        engine::RenderSettings::fogMode = c.fog == 1   ? engine::FogMode::Linear
+                                          : c.fog == 2 ? engine::FogMode::Exponential
+                                                       : engine::FogMode::ExponentialSquared;
+        engine::RenderSettings::fogStartDistance = 2.0f;
+        engine::RenderSettings::fogEndDistance = 40.0f;
+        engine::RenderSettings::fogDensity = 0.05f;
+        engine::RenderSettings::fogColor = {0.8f, 0.7f, 0.6f, 1.0f};
+        DrawFrame();
+        // The face towards the camera at the middle of the screen.
+        const glm::vec3 normal = glm::normalize(panel.transform().rotation() * glm::vec3(0, 0, -1));
+        const glm::vec3 surface = normal * 0.1f;
+        const float depth = glm::dot(surface - eye, glm::vec3(0, 0, 1));
+        const glm::vec3 expected = ShadeSurface(SceneSurfaceLighting(), {paint.r, paint.g, paint.b}, normal,
+                                                glm::normalize(eye - surface), depth) * 255.0f;
+        const glm::ivec3 drawn = PixelAt(kWidth / 2, kHeight / 2);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(drawn[channel], expected[channel], 3.0f)
+                << "channel " << channel << " tilt " << c.tilt.x << "," << c.tilt.y << " fog " << c.fog;
+    }
 }
 
 }  // namespace

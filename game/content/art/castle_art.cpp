@@ -5,13 +5,23 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+#include <numbers>
+
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/ambience/set_enemy_house_game_image.h"
+#include "game/battle/castle.h"
 #include "game/content/art/material_cache.h"
+#include "game/content/team_colors.h"
+#include "game/units/set_animator_animation_speed.h"
 
 namespace game::art {
 
@@ -23,8 +33,7 @@ constexpr float kRoofPitch = 1.1f;         // roof height over the tower's width
 constexpr float kFlashIntensity = 4.0f;
 constexpr float kFlashRange = 18.0f;       // world units
 
-constexpr engine::Color kPlayerRoof{0.22f, 0.32f, 0.62f, 1.0f};
-constexpr engine::Color kEnemyRoof{0.62f, 0.16f, 0.1f, 1.0f};
+constexpr float kFlagWaveSeconds = 1.6f;   // one sway of a castle flag
 constexpr engine::Color kDoorWood{0.3f, 0.19f, 0.1f, 1.0f};
 constexpr engine::Color kWindow{0.08f, 0.07f, 0.07f, 1.0f};
 
@@ -56,13 +65,58 @@ void Battlements(engine::GameObject& piece, const std::shared_ptr<engine::Materi
                        glm::vec3(kCrenelSize), stone);
 }
 
+// A pole on top of a piece with the side's flag, streaming away from the middle of the field
+// (castle-local -x) and flat across the lane, so the camera sees its face. Built under a
+// mount that undoes the piece's scale, so the flag is sized in world units without shear.
+void SideFlag(engine::GameObject& piece, float topLocalY, bool enemy, float size) {
+    const glm::vec3 scale = piece.transform().localScale;
+    auto safe = [](float s) { return s > 1e-4f ? s : 1.0f; };
+    engine::Scene& scene = piece.scene();
+    engine::GameObject& mount = scene.CreateGameObject("Flag", &piece.transform());
+    mount.transform().localPosition = {0.0f, topLocalY, 0.0f};
+    mount.transform().localScale = {1.0f / safe(scale.x), 1.0f / safe(scale.y), 1.0f / safe(scale.z)};
+    const float poleHeight = 2.2f * size;
+    engine::GameObject& pole = scene.CreateGameObject("Pole", &mount.transform());
+    pole.transform().localPosition = {0.0f, poleHeight * 0.5f, 0.0f};
+    pole.transform().localScale = {0.12f * size, poleHeight * 0.5f, 0.12f * size};
+    pole.AddComponent<engine::MeshRenderer>(engine::MeshKind::Cylinder,
+                                            SharedMaterial("Flag pole", {0.3f, 0.24f, 0.18f, 1.0f}));
+    // The cloth swings about the pole: its pivot is the pole's top.
+    engine::GameObject& cloth = scene.CreateGameObject("Cloth", &mount.transform());
+    cloth.transform().localPosition = {0.0f, poleHeight - 0.45f * size, 0.0f};
+    engine::GameObject& flag = scene.CreateGameObject(enemy ? "Pennant" : "Banner", &cloth.transform());
+    const auto colour = SharedMaterial(enemy ? "Team opponent" : "Team player", content::TeamColor(enemy));
+    if (enemy) {
+        flag.transform().localPosition = {-0.8f * size, 0.0f, 0.0f};
+        flag.transform().localRotation =
+            glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f));  // tip to -x
+        flag.transform().localScale = {0.9f * size, 1.6f * size, 0.06f};
+        flag.AddComponent<engine::MeshRenderer>(engine::MeshKind::Cone, colour);
+    } else {
+        flag.transform().localPosition = {-0.65f * size, 0.0f, 0.0f};
+        flag.transform().localScale = {1.3f * size, 0.9f * size, 0.06f};
+        flag.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box, colour);
+    }
+    auto& animator = mount.AddComponent<engine::Animator>();
+    animator.AddState(FlagWave::kWaveState, kFlagWaveSeconds, true);
+    auto& start = mount.AddComponent<SetAnimatorAnimationSpeed>();
+    start._animator = &animator;
+    start._animationName = FlagWave::kWaveState;
+    // Flags of one castle wave a little out of step with each other.
+    start._speed = 0.85f + 0.1f * static_cast<float>(static_cast<int>(std::abs(piece.transform().localPosition.z)) % 4);
+    auto& wave = mount.AddComponent<FlagWave>();
+    wave.animator = &animator;
+    wave.cloth = &cloth.transform();
+}
+
 }  // namespace
 
 void DressCastlePiece(engine::GameObject& piece, engine::Color stone, bool enemy) {
     const std::string& name = piece.name();
     const glm::vec3 scale = piece.transform().localScale;
     auto stoneMaterial = SharedMaterial("Castle stone", Shade(stone, 0.85f));
-    auto roof = SharedMaterial("Castle roof", enemy ? kEnemyRoof : kPlayerRoof);
+    auto roof = SharedMaterial(enemy ? "Castle roof opponent" : "Castle roof player",
+                               Shade(content::TeamColor(enemy), 0.85f));
     auto dark = SharedMaterial("Castle window", kWindow);
     // Castle-local +x faces the middle of the field on both sides.
     const float front = 0.5f + 0.02f / (scale.x > 1e-4f ? scale.x : 1.0f);
@@ -73,11 +127,14 @@ void DressCastlePiece(engine::GameObject& piece, engine::Color stone, bool enemy
         const float sy = scale.y > 1e-4f ? scale.y : 1.0f;
         Decoration(piece, "Roof", engine::MeshKind::Cone, {0.0f, 0.5f + 0.5f * roofHeight / sy, 0.0f},
                    {width * 1.25f, roofHeight, width * 1.25f}, roof);
+        SideFlag(piece, 0.5f + roofHeight * 0.92f / sy, enemy, std::max(1.0f, width * 0.35f));
         Decoration(piece, "Window", engine::MeshKind::Box, {front, 0.3f, 0.0f},
                    {0.05f, 1.4f, 0.8f}, dark);
     } else if (StartsWith(name, "Keep") || StartsWith(name, "Wall")) {
         Battlements(piece, stoneMaterial);
         if (StartsWith(name, "Keep")) {
+            SideFlag(piece, 0.5f + kCrenelSize / std::max(scale.y, 1e-4f), enemy,
+                     std::max(1.2f, scale.x * 0.3f));
             for (float y : {0.1f, 0.3f})
                 Decoration(piece, "Window", engine::MeshKind::Box, {front, y, 0.0f},
                            {0.05f, 1.2f, 0.7f}, dark);
@@ -89,11 +146,41 @@ void DressCastlePiece(engine::GameObject& piece, engine::Color stone, bool enemy
                    {scale.x * 1.2f, 0.4f, scale.z * 1.1f}, stoneMaterial);
     } else if (name == "1") {
         // A banner on the pole.
-        Decoration(piece, "Banner", engine::MeshKind::Box, {0.0f, 0.35f, 0.5f + 0.6f / std::max(scale.z, 1e-4f)},
-                   {0.08f, 0.9f, 1.2f}, roof);
+        SideFlag(piece, 0.5f, enemy, 0.9f);
     } else {
         Battlements(piece, stoneMaterial);
     }
+}
+
+void BuildMissionSign(engine::GameObject& castleRoot, glm::vec3 localPosition) {
+    engine::Scene& scene = castleRoot.scene();
+    engine::GameObject& sign = scene.CreateGameObject("Mission sign", &castleRoot.transform());
+    sign.transform().localPosition = localPosition;
+    auto wood = SharedMaterial("Sign wood", {0.36f, 0.25f, 0.15f, 1.0f});
+    engine::GameObject& post = scene.CreateGameObject("Post", &sign.transform());
+    post.transform().localPosition = {0.0f, 1.5f, 0.0f};
+    post.transform().localScale = {0.3f, 1.5f, 0.3f};
+    post.AddComponent<engine::MeshRenderer>(engine::MeshKind::Cylinder, wood);
+    engine::GameObject& board = scene.CreateGameObject("Board", &sign.transform());
+    board.transform().localPosition = {0.0f, 4.6f, 0.0f};
+    board.transform().localScale = {3.6f, 3.6f, 0.2f};
+    board.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box, wood);
+    // Just in front of the board, on the camera's side (pictures face their object's -z).
+    engine::GameObject& picture = scene.CreateGameObject("Mission picture", &sign.transform());
+    picture.transform().localPosition = {0.0f, 4.6f, -0.12f};
+    auto& renderer = picture.AddComponent<engine::SpriteRenderer>();
+    picture.AddComponent<PictureFit>().width = 3.2f;
+    // Its own object, as the component hides the object it is on once it has done its work.
+    engine::GameObject& setter = scene.CreateGameObject("Set enemy house image", &sign.transform());
+    setter.AddComponent<SetEnemyHouseGameImage>()._spriteRenderer = &renderer;
+}
+
+void PictureFit::LateUpdate() {
+    const auto* renderer = GetComponent<engine::SpriteRenderer>();
+    const engine::Sprite* sprite = renderer ? renderer->sprite.get() : nullptr;
+    if (!sprite || sprite->pixelsPerUnit <= 0.0f || sprite->rect.z <= 0.0f) return;
+    const float across = sprite->rect.z / sprite->pixelsPerUnit;
+    transform().localScale = glm::vec3(width / across);
 }
 
 void BuildCastleDebrisLook(engine::GameObject& root) {
@@ -172,6 +259,31 @@ void DebrisChunk::Update() {
         self.SetRotation(engine::EulerToQuat({0.0f, yaw, 0.0f}));
     }
     self.SetPosition(position);
+}
+
+void CastleHitFlash::Start() {
+    for (engine::MeshRenderer* part : gameObject().GetComponentsInChildren<engine::MeshRenderer>())
+        _flash.Add(*part);
+    _lastLives = piece ? piece->lives : 0.0f;
+}
+
+void CastleHitFlash::LateUpdate() {
+    if (!engine::Renderer::framesDrawn()) return;
+    const Castle* castle = piece.get();
+    if (!castle) return;
+    _flash.Advance(engine::Time::deltaTime);
+    if (castle->lives < _lastLives) _flash.Hit();
+    _lastLives = castle->lives;
+}
+
+void FlagWave::LateUpdate() {
+    if (!engine::Renderer::framesDrawn()) return;
+    const engine::Animator* wave = animator.get();
+    engine::Transform* node = cloth.get();
+    if (!wave || !node) return;
+    const float turn = wave->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    const float degrees = swingDegrees * std::sin(2.0f * std::numbers::pi_v<float> * turn);
+    node->localRotation = glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
 void FadingLight::Start() {

@@ -18,6 +18,7 @@
 #include "game/ambience/water_fade.h"
 #include "game/content/art/material_cache.h"
 #include "game/content/art/scenery_art.h"
+#include "game/content/art/scenery_travellers.h"
 
 namespace game::art {
 
@@ -240,6 +241,7 @@ void BuildSceneryAmbience(engine::GameObject& root, int index) {
     Ponds(root, theme, index);
     Spinners(root, theme, index);
     FirePits(root, theme, index);
+    BuildSceneryTravellers(root, theme, index);
     Sun(theme);
 }
 

@@ -1,5 +1,6 @@
 #include "game/content/art/unit_figure.h"
 
+#include <cmath>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -8,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/content/art/material_cache.h"
 #include "game/content/art/unit_motion.h"
+#include "game/content/team_colors.h"
 
 namespace game::art {
 
@@ -18,7 +20,9 @@ using engine::MeshKind;
 // How a kind is put together.
 enum class Shape { Humanoid, Brute, Goblin, Robot, Rider, Spider, Bull, Shark };
 // The one piece that tells kinds of the same shape apart.
-enum class Extra { None, Helmet, Hood, PointedHat, Horns, Shield, Visor, Spikes, Ears };
+// Pieces are chosen to read side on, as the battle camera sees a unit (across its walk).
+enum class Extra { None, Helmet, Hood, PointedHat, Horns, Shield, Visor, Spikes, Ears, Antennae, Crest,
+                   Plume, Pack, Tail };
 
 struct Look {
     Shape shape = Shape::Humanoid;
@@ -27,6 +31,10 @@ struct Look {
     engine::Color trim{0.7f, 0.72f, 0.76f, 1.0f};   // of the extra piece
     bool armsForward = false;                        // the undead reach out as they walk
     bool boxy = false;                               // stone and metal: boxes for every part
+    Extra second = Extra::None;                      // a second telling piece
+    float hunchDegrees = 0.0f;                       // the torso and head stoop forward
+    float headScale = 1.0f;                          // aliens: big heads
+    float bulk = 1.0f;                               // width of torso, limbs and shoulders
 };
 
 // Palette. Kinds of one folk share skin and metal colours, so they share their materials too.
@@ -49,41 +57,65 @@ constexpr engine::Color kGlowCyan{0.3f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kGlowRed{1.0f, 0.25f, 0.1f, 1.0f};
 constexpr engine::Color kGlowLava{1.0f, 0.6f, 0.1f, 1.0f};
 constexpr engine::Color kTrousers{0.3f, 0.24f, 0.18f, 1.0f};
+constexpr engine::Color kLeather{0.45f, 0.32f, 0.2f, 1.0f};
 
-Look LookFor(UnitTypes type) {
+Look BaseLookFor(UnitTypes type) {
     switch (type) {
         case UnitTypes::GoldMiner: return {Shape::Humanoid, Extra::Helmet, kHumanSkin, kMinerYellow};
-        case UnitTypes::UnarmedKnight: return {Shape::Humanoid, Extra::Helmet, kHumanSkin, kSteel};
+        case UnitTypes::UnarmedKnight: return {Shape::Humanoid, Extra::Helmet, kHumanSkin, kSteel, false, false, Extra::Plume};
         case UnitTypes::Archer: return {Shape::Humanoid, Extra::Hood, kHumanSkin, kHoodGreen};
-        case UnitTypes::Giant: return {Shape::Brute, Extra::None, kGiantSkin, kSteel};
+        case UnitTypes::Giant: return {Shape::Brute, Extra::Pack, kGiantSkin, kLeather};
         case UnitTypes::Goblin: return {Shape::Goblin, Extra::Ears, kGoblinSkin, kGoblinSkin};
         case UnitTypes::Bot: return {Shape::Robot, Extra::Visor, kGunmetal, kGlowCyan, false, true};
         case UnitTypes::Wizard: return {Shape::Humanoid, Extra::PointedHat, kHumanSkin, kWizardPurple};
         case UnitTypes::ShieldKnight: return {Shape::Humanoid, Extra::Shield, kHumanSkin, kSteel};
         case UnitTypes::Cavalry: return {Shape::Rider, Extra::None, kHumanSkin, kSteel};
         case UnitTypes::GoblinCavalry: return {Shape::Rider, Extra::None, kGoblinSkin, kSteel};
-        case UnitTypes::EnemyViking: return {Shape::Humanoid, Extra::Horns, kHumanSkin, kBone};
-        case UnitTypes::GoldMinerAlien: return {Shape::Humanoid, Extra::Helmet, kAlienSkin, kMinerYellow};
-        case UnitTypes::BotAlien: return {Shape::Robot, Extra::Visor, kAlienSkin, kGlowCyan, false, true};
-        case UnitTypes::GoblinAlien: return {Shape::Goblin, Extra::Ears, kAlienSkin, kAlienSkin};
-        case UnitTypes::GiantAlien: return {Shape::Brute, Extra::Spikes, kAlienSkin, kBone};
-        case UnitTypes::GoldMinerX: return {Shape::Humanoid, Extra::Visor, kHumanSkin, kGlowCyan};
+        case UnitTypes::EnemyViking: return {Shape::Humanoid, Extra::Horns, kHumanSkin, kBone, false, false, Extra::Helmet};
+        case UnitTypes::GoldMinerAlien: return {Shape::Humanoid, Extra::Antennae, kAlienSkin, kAlienSkin};
+        case UnitTypes::BotAlien: return {Shape::Robot, Extra::Visor, kAlienSkin, kGlowCyan, false, true, Extra::Antennae};
+        case UnitTypes::GoblinAlien: return {Shape::Goblin, Extra::Antennae, kAlienSkin, kAlienSkin};
+        case UnitTypes::GiantAlien: return {Shape::Brute, Extra::Antennae, kAlienSkin, kAlienSkin};
+        case UnitTypes::GoldMinerX: return {Shape::Humanoid, Extra::Visor, kHumanSkin, kGlowCyan, false, false, Extra::Pack};
         case UnitTypes::GoblinX: return {Shape::Goblin, Extra::Visor, kGoblinSkin, kGlowCyan};
         case UnitTypes::SpiderX: return {Shape::Spider, Extra::None, kGunmetal, kGlowRed};
         case UnitTypes::CyberBullX: return {Shape::Bull, Extra::Horns, kGunmetal, kGlowCyan, false, true};
-        case UnitTypes::Zombie0:
-        case UnitTypes::Zombie1: return {Shape::Humanoid, Extra::None, kZombieSkin, kBone, true};
+        case UnitTypes::Zombie0: return {Shape::Humanoid, Extra::None, kZombieSkin, kBone, true};
+        case UnitTypes::Zombie1:
+            return {Shape::Humanoid, Extra::None, kZombieSkin, kBone, true, false, Extra::None, 28.0f};
         case UnitTypes::SpikyZombie: return {Shape::Humanoid, Extra::Spikes, kZombieSkin, kBone, true};
         case UnitTypes::GiantSpikyZombie: return {Shape::Brute, Extra::Spikes, kZombieSkin, kBone, true};
         case UnitTypes::Golem: return {Shape::Brute, Extra::None, kStone, kStone, false, true};
         case UnitTypes::LandSharkArmored: return {Shape::Shark, Extra::None, kSteel, kSteel};
-        case UnitTypes::RadiumZombie: return {Shape::Humanoid, Extra::None, kRadiumSkin, kBone, true};
-        case UnitTypes::FastRed: return {Shape::Humanoid, Extra::Horns, kDemonSkin, kBone};
-        case UnitTypes::GiantSpikyRed: return {Shape::Brute, Extra::Spikes, kDemonSkin, kBone};
+        case UnitTypes::RadiumZombie: return {Shape::Humanoid, Extra::Crest, kRadiumSkin, kGlowLava, true};
+        case UnitTypes::FastRed: return {Shape::Humanoid, Extra::Horns, kDemonSkin, kBone, false, false, Extra::Tail};
+        case UnitTypes::GiantSpikyRed: return {Shape::Brute, Extra::Spikes, kDemonSkin, kBone, false, false, Extra::Horns};
         case UnitTypes::LavaGiant:
         case UnitTypes::LavaGiantL: return {Shape::Brute, Extra::Spikes, kLavaRock, kGlowLava, false, true};
     }
     return {};
+}
+
+// Proportions that set kinds of one build apart at a glance: aliens have big heads on thin
+// bodies, the burly are broad, the radiant zombie is a rake.
+Look LookFor(UnitTypes type) {
+    Look look = BaseLookFor(type);
+    switch (type) {
+        case UnitTypes::GoldMinerAlien:
+        case UnitTypes::GoblinAlien:
+        case UnitTypes::BotAlien:
+        case UnitTypes::GiantAlien:
+            look.headScale = 1.8f;
+            look.bulk = 0.75f;
+            break;
+        case UnitTypes::EnemyViking: look.bulk = 1.3f; break;
+        case UnitTypes::UnarmedKnight: look.bulk = 1.12f; break;
+        case UnitTypes::GiantSpikyRed: look.bulk = 1.25f; break;
+        case UnitTypes::RadiumZombie: look.bulk = 0.75f; break;
+        case UnitTypes::GoldMinerX: look.bulk = 1.15f; break;
+        default: break;
+    }
+    return look;
 }
 
 // Glowing colours are drawn unlit so they read at a distance and in fog.
@@ -180,11 +212,11 @@ private:
     UnitMotion& _motion;
 };
 
-void AddExtra(FigureBuilder& b, const Look& look, float headY, float headSize, engine::GameObject* offArm,
-              engine::GameObject& head) {
+void AddExtra(FigureBuilder& b, const Look& look, Extra extra, float headY, float headSize,
+              engine::GameObject* offArm, engine::GameObject& head, glm::vec3 backOfTorso) {
     auto trim = Paint("Trim", look.trim);
     const float top = headY + headSize * 0.5f;
-    switch (look.extra) {
+    switch (extra) {
         case Extra::None: break;
         case Extra::Helmet:
             b.HeadPart("Helmet", MeshKind::Sphere, {0.0f, 0.35f, 0.0f}, {1.15f, 0.8f, 1.15f}, trim, head);
@@ -195,8 +227,12 @@ void AddExtra(FigureBuilder& b, const Look& look, float headY, float headSize, e
         case Extra::PointedHat:
             b.HeadPart("Hat", MeshKind::Cone, {0.0f, 0.85f, 0.0f}, {1.5f, 1.6f, 1.5f}, trim, head);
             break;
-        case Extra::Horns:
-            b.HeadPart("Horns", MeshKind::Box, {0.0f, 0.3f, 0.0f}, {1.9f, 0.22f, 0.22f}, trim, head);
+        case Extra::Horns:   // a pair curving up from the temples
+            for (const float side : {-1.0f, 1.0f}) {
+                engine::GameObject& horn = b.HeadPart("Horn", MeshKind::Cone, {0.42f * side, 0.6f, 0.05f},
+                                                      {0.28f, 0.75f, 0.28f}, trim, head);
+                horn.transform().localRotation = Roll(-25.0f * side) * Pitch(18.0f);
+            }
             break;
         case Extra::Visor:
             b.HeadPart("Visor", MeshKind::Box, {0.0f, 0.05f, 0.42f}, {0.85f, 0.25f, 0.2f}, trim, head);
@@ -207,6 +243,27 @@ void AddExtra(FigureBuilder& b, const Look& look, float headY, float headSize, e
         case Extra::Spikes:
             b.Part("Spikes", MeshKind::Cone, {0.0f, top - 0.3f, -0.2f}, {0.2f, 0.35f, 0.2f}, trim,
                    nullptr, false, Pitch(-90.0f));
+            break;
+        case Extra::Antennae:   // one leaning forward, one back: a V over the head
+            for (const float lean : {-30.0f, 30.0f}) {
+                engine::GameObject& stalk = b.HeadPart("Antenna", MeshKind::Capsule, {0.0f, 0.95f, 0.0f},
+                                                       {0.12f, 0.5f, 0.12f}, Paint("Glow", kGlowCyan), head);
+                stalk.transform().localRotation = Pitch(lean);
+            }
+            break;
+        case Extra::Crest:   // glowing crystals in a ridge from brow to nape
+            b.HeadPart("Crest", MeshKind::Box, {0.0f, 0.6f, -0.05f}, {0.16f, 0.5f, 1.15f}, trim, head);
+            break;
+        case Extra::Plume:   // a stiff crest of feathers along the helmet
+            b.HeadPart("Plume", MeshKind::Box, {0.0f, 0.9f, -0.15f}, {0.12f, 0.4f, 0.9f}, trim, head);
+            break;
+        case Extra::Pack:   // a load on the back, below the banner
+            b.Part("Pack", MeshKind::Box, backOfTorso + glm::vec3(0.0f, -0.02f, -0.1f), {0.28f, 0.32f, 0.24f},
+                   trim);
+            break;
+        case Extra::Tail:   // hanging from the hips and curling back
+            b.Part("Tail", MeshKind::Box, {0.0f, 0.36f, -0.3f}, {0.05f, 0.05f, 0.42f}, trim, nullptr, false,
+                   Pitch(-25.0f));
             break;
         case Extra::Shield:
             if (offArm)
@@ -246,6 +303,13 @@ void BuildUpright(FigureBuilder& b, const Look& look, UnitTypes type, const Unit
         f = {0.38f, 0.14f, 0.12f, {0.0f, 0.6f, 0.0f}, {0.44f, 0.44f, 0.3f},
              {{0.0f, 0.91f, 0.0f}, 0.2f}, 0.78f, 0.28f, 0.1f, 0.36f};
 
+    f.head.at.y += f.head.size * (look.headScale - 1.0f) * 0.5f;
+    f.head.size *= look.headScale;
+    f.torsoSize.x *= look.bulk;
+    f.torsoSize.z *= look.bulk;
+    f.shoulderX *= look.bulk;
+    f.armWidth *= look.bulk;
+    f.legWidth *= look.bulk;
     const bool boxes = look.boxy;
     const MeshKind limbMesh = boxes ? MeshKind::Box : MeshKind::Capsule;
     const std::string kind(UnitTypeName(type));
@@ -284,7 +348,13 @@ void BuildUpright(FigureBuilder& b, const Look& look, UnitTypes type, const Unit
     b.Bob(offArm);
     if (!shooter) b.WeaponArm({f.shoulderX, f.shoulderY, 0.0f}, armReach, look.armsForward ? -70.0f : -45.0f);
 
-    AddExtra(b, look, f.head.at.y, f.head.size, &offArm, head);
+    if (look.hunchDegrees != 0.0f) {   // the stoop: the torso tips, the head comes forward and down
+        torso.transform().localRotation = Pitch(look.hunchDegrees);
+        head.transform().localPosition += glm::vec3(0.0f, -0.08f, 0.16f) * b.h();
+    }
+    const glm::vec3 back{0.0f, f.torsoAt.y, -f.torsoSize.z * 0.5f - 0.08f};
+    for (const Extra extra : {look.extra, look.second})
+        AddExtra(b, look, extra, f.head.at.y, f.head.size, &offArm, head, back);
 }
 
 void BuildRider(FigureBuilder& b, const Look& look, UnitTypes type, const UnitStats& stats) {
@@ -369,6 +439,56 @@ void BuildBeast(FigureBuilder& b, const Look& look, UnitTypes type, const UnitSt
     b.motion().AddLimb(tail.transform(), LimbRole::Tail, 0.0f, yaw, 25.0f);
 }
 
+// Where the banner's pole stands on each shape, in units of the height: behind the torso (or
+// the rider, or the beast's back), so it reads above and behind the figure.
+glm::vec3 BannerMount(Shape shape) {
+    switch (shape) {
+        case Shape::Humanoid: return {0.0f, 0.62f, -0.13f};
+        case Shape::Brute: return {0.0f, 0.64f, -0.22f};
+        case Shape::Goblin: return {0.0f, 0.52f, -0.16f};
+        case Shape::Robot: return {0.0f, 0.66f, -0.18f};
+        case Shape::Rider: return {0.0f, 0.78f, -0.14f};
+        case Shape::Spider: return {0.0f, 0.6f, -0.5f};
+        case Shape::Bull: return {0.0f, 0.74f, -0.4f};
+        case Shape::Shark: return {0.0f, 0.7f, -0.55f};
+    }
+    return {0.0f, 0.62f, -0.13f};
+}
+
+// The pole and both sides' flags. The flags stream back from the pole's top (the figure faces
+// +z), flat across the lane so the camera sees their face: the player's a square of cloth,
+// the opponent's a pennant (a cone pressed flat: a triangle pointing back).
+void AddTeamBanner(engine::GameObject& root, Shape shape, float h, UnitFigure& figure,
+                   UnitMotion& motion) {
+    engine::Scene& scene = root.scene();
+    engine::GameObject& banner = scene.CreateGameObject("Team banner", &root.transform());
+    banner.transform().localPosition = BannerMount(shape) * h;
+    motion.AddBobbing(banner.transform());
+    const float poleLength = 0.5f * h;
+    engine::GameObject& pole = scene.CreateGameObject("Pole", &banner.transform());
+    pole.transform().localPosition = {0.0f, poleLength * 0.5f, 0.0f};
+    pole.transform().localScale = {0.025f * h, poleLength * 0.5f, 0.025f * h};
+    pole.AddComponent<engine::MeshRenderer>(MeshKind::Cylinder,
+                                            SharedMaterial("Banner pole", {0.35f, 0.25f, 0.14f, 1.0f}));
+    const float flagHeight = 0.2f * h;
+    const float flagLength = 0.28f * h;
+    const float flagTop = poleLength - 0.02f * h;
+    engine::GameObject& square = scene.CreateGameObject("Player flag", &banner.transform());
+    square.transform().localPosition = {0.0f, flagTop - flagHeight * 0.5f, -flagLength * 0.5f};
+    square.transform().localScale = {0.02f * h, flagHeight, flagLength};
+    square.AddComponent<engine::MeshRenderer>(
+        MeshKind::Box, SharedMaterial("Team player", game::content::kPlayerTeamColor));
+    engine::GameObject& pennant = scene.CreateGameObject("Opponent flag", &banner.transform());
+    pennant.transform().localPosition = {0.0f, flagTop - flagHeight * 0.5f, -flagLength * 0.5f};
+    pennant.transform().localRotation = Pitch(-90.0f);   // the cone's tip points back (-z)
+    pennant.transform().localScale = {0.02f * h, flagLength * 1.2f, flagHeight * 1.1f};
+    pennant.AddComponent<engine::MeshRenderer>(
+        MeshKind::Cone, SharedMaterial("Team opponent", game::content::kOpponentTeamColor));
+    pennant.SetActive(false);
+    figure.playerFlag = &square;
+    figure.opponentFlag = &pennant;
+}
+
 }  // namespace
 
 UnitFigure BuildUnitFigure(engine::GameObject& root, UnitTypes type, const UnitStats& stats,
@@ -389,6 +509,7 @@ UnitFigure BuildUnitFigure(engine::GameObject& root, UnitTypes type, const UnitS
         case Shape::Bull:
         case Shape::Shark: BuildBeast(builder, look, type, stats); break;
     }
+    AddTeamBanner(root, look.shape, height, figure, motion);
     return figure;
 }
 

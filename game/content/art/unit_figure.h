@@ -14,10 +14,14 @@
 
 namespace game::art {
 
-// The most renderers a figure has, the weapon it is handed included.
-inline constexpr int kMaxFigureParts = 8;
+// The most renderers a figure has, the weapon it is handed included: a body of five, a weapon
+// of two and up to three for the pieces that tell a kind from its kin.
+inline constexpr int kMaxFigureParts = 10;
 // The most a figure's own parts may use: melee weapons have two parts (shaft and head).
 inline constexpr int kMaxBodyParts = kMaxFigureParts - 2;
+// The side's banner every figure carries on its back: a pole and two flags (one per side, the
+// other one hidden), counted apart from the body's parts.
+inline constexpr int kTeamBannerParts = 3;
 
 struct UnitFigure {
     // Parts in the kind's own colour: an opponent's unit dresses them in its material. The
@@ -25,7 +29,12 @@ struct UnitFigure {
     std::vector<engine::Ref<engine::Renderer>> clothing;
     // The node a melee weapon is put under ("Hand"); absent for beasts, whose jaws strike.
     engine::Ref<engine::Transform> hand;
-    int partCount = 0;   // renderers the figure made
+    // The side's banner on the figure's back: a square flag for the player, a pointed pennant
+    // for the opponent, so the sides differ in shape as well as in colour. Both are built;
+    // the unit shows its side's one when it starts (UnitLook).
+    engine::Ref<engine::GameObject> playerFlag;
+    engine::Ref<engine::GameObject> opponentFlag;
+    int partCount = 0;   // renderers the figure made, the banner's excluded
 };
 
 // Builds the figure of `type` under `root` (feet at the root's origin, facing +z) and adds a

@@ -60,3 +60,32 @@ finish() {
     echo "$passes passed, $failures failed"
     [[ $failures -eq 0 ]]
 }
+
+# window_display WxH: starts a virtual X display of that size for the window front end (its
+# number chosen by the server, so parallel runs never clash), exports DISPLAY and a silent
+# audio driver, and stops the display when the script exits. Returns 1 (after saying why)
+# when the window front end is not built or Xvfb is missing or does not start.
+window_display() {
+    if ! "$exe" --help | grep -qF "Window front end: built"; then
+        echo "the window front end is not built: nothing to check"
+        return 1
+    fi
+    if ! command -v Xvfb >/dev/null; then
+        fail "Xvfb is missing (scripts/install-deps installs it)"
+        return 1
+    fi
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+    for _ in $(seq 1 100); do
+        [[ -s "$work/display" ]] && break
+        sleep 0.1
+    done
+    if [[ ! -s "$work/display" ]]; then
+        fail "Xvfb did not start"
+        cat "$work/xvfb.log"
+        return 1
+    fi
+    export DISPLAY=":$(head -n1 "$work/display")"
+    export SDL_AUDIODRIVER=dummy
+}

@@ -21,8 +21,14 @@
 #include "game/content/art/unit_figure.h"
 #include "game/content/art/unit_motion.h"
 #include "game/content/background_templates.h"
+#include "game/content/castle_table.h"
+#include "game/content/castle_templates.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/battle/game_model.h"
 #include "game/content/effect_templates.h"
 #include "game/content/gold_templates.h"
+#include "game/content/team_colors.h"
 #include "game/content/unit_catalogue_templates.h"
 #include "game/units/character.h"
 #include "game/units/gold_resource.h"
@@ -34,12 +40,15 @@ namespace {
 using art::LimbRole;
 using art::UnitMotion;
 
-// Renderers of a unit's figure and what it holds, without its health bar and selection mark.
+// Renderers of a unit's figure and what it holds, without its health bar, selection mark, and
+// the pieces every unit carries alike (side banner, contact shadow, a miner's bucket).
 int FigureRenderers(const engine::Transform& node) {
     int count = 0;
     for (engine::Transform* child : node.children()) {
         const std::string& name = child->gameObject().name();
-        if (name == Character::kHealthName || name == Character::kSelectedObjectName) continue;
+        if (name == Character::kHealthName || name == Character::kSelectedObjectName ||
+            name == "Team banner" || name == "Shadow" || name == "Bucket")
+            continue;
         if (child->gameObject().GetComponent<engine::MeshRenderer>()) ++count;
         count += FigureRenderers(*child);
     }
@@ -71,7 +80,7 @@ protected:
     }
 };
 
-TEST_F(ArtTest, EveryUnitKindIsAFigureOfAtMostEightPartsWithItsWeapon) {
+TEST_F(ArtTest, EveryUnitKindIsAFigureOfAtMostTenPartsWithItsWeapon) {
     const UnitCatalogue& catalogue = UnitCatalogue::Shared();
     for (int value = 0; value < kUnitTypesCount; ++value) {
         const auto type = static_cast<UnitTypes>(value);
@@ -80,7 +89,7 @@ TEST_F(ArtTest, EveryUnitKindIsAFigureOfAtMostEightPartsWithItsWeapon) {
         Step();  // melee weapons are handed out at Start
         const int parts = FigureRenderers(unit.transform());
         EXPECT_GE(parts, 4) << UnitTypeName(type);
-        EXPECT_LE(parts, art::kMaxFigureParts) << UnitTypeName(type);
+        EXPECT_LE(parts, art::kMaxFigureParts) << UnitTypeName(type) << " has " << parts;
         EXPECT_NE(unit.GetComponent<UnitMotion>(), nullptr) << UnitTypeName(type);
         EXPECT_FALSE(unit.GetComponent<Character>()->_renderers.empty()) << UnitTypeName(type);
         engine::Destroy(unit);
@@ -194,9 +203,10 @@ TEST_F(ArtTest, ACollapsingPieceLeavesDebrisThatFallsToTheGround) {
 
 TEST_F(ArtTest, PiecesAreDressedByTheirPart) {
     struct Case { const char* name; const char* decoration; };
-    for (const Case c : {Case{"Tower left", "Roof"}, Case{"Keep", "Battlement"},
+    for (const Case c : {Case{"Tower left", "Roof"}, Case{"Tower left", "Flag"},
+                         Case{"Keep", "Battlement"}, Case{"Keep", "Flag"},
                          Case{"Wall right", "Battlement"}, Case{"Castle gate", "Door"},
-                         Case{"1", "Banner"}}) {
+                         Case{"1", "Flag"}}) {
         engine::GameObject& piece = engine::GameObject::Create(c.name);
         piece.transform().localScale = {4.0f, 10.0f, 4.0f};
         art::DressCastlePiece(piece, {0.6f, 0.6f, 0.6f, 1.0f}, true);
@@ -204,6 +214,91 @@ TEST_F(ArtTest, PiecesAreDressedByTheirPart) {
         for (engine::Transform* child : piece.transform().children())
             EXPECT_EQ(child->gameObject().tag(), "Untagged") << c.name;
     }
+}
+
+TEST_F(ArtTest, CastleFlagsAndRoofsWearTheSidesColourAndShapeWhateverTheStone) {
+    struct Case { bool enemy; const char* flag; engine::MeshKind shape; engine::Color colour; };
+    for (const Case c : {Case{false, "Flag/Cloth/Banner", engine::MeshKind::Box, content::kPlayerTeamColor},
+                         Case{true, "Flag/Cloth/Pennant", engine::MeshKind::Cone, content::kOpponentTeamColor}}) {
+        for (const engine::Color stone : {engine::Color{0.9f, 0.85f, 0.7f, 1.0f}, engine::Color{0.5f, 0.2f, 0.1f, 1.0f}}) {
+            engine::GameObject& tower = engine::GameObject::Create("Tower");
+            tower.transform().localScale = {6.0f, 18.0f, 6.0f};
+            art::DressCastlePiece(tower, stone, c.enemy);
+            engine::Transform* flag = tower.transform().Find(c.flag);
+            ASSERT_NE(flag, nullptr) << c.flag;
+            auto* cloth = flag->gameObject().GetComponent<engine::MeshRenderer>();
+            EXPECT_EQ(cloth->mesh, c.shape);
+            EXPECT_EQ(cloth->sharedMaterial()->color.b, c.colour.b);
+            EXPECT_EQ(cloth->sharedMaterial()->color.r, c.colour.r);
+            const auto* roof = tower.transform().Find("Roof")->gameObject().GetComponent<engine::MeshRenderer>();
+            const engine::Color r = roof->sharedMaterial()->color;
+            EXPECT_EQ(r.b > r.r, !c.enemy) << "the roof leans to the side's colour";
+        }
+    }
+    // The flag waves once started: its animator plays the wave at the speed set for it.
+    engine::GameObject& keep = engine::GameObject::Create("Keep");
+    keep.transform().localScale = {8.0f, 12.0f, 8.0f};
+    art::DressCastlePiece(keep, {0.6f, 0.6f, 0.6f, 1.0f}, false);
+    Step();
+    auto* animator = keep.transform().Find("Flag")->gameObject().GetComponent<engine::Animator>();
+    EXPECT_EQ(animator->CurrentStateName(), art::FlagWave::kWaveState);
+    EXPECT_GT(animator->speed, 0.5f);
+}
+
+TEST_F(ArtTest, ACastlePieceFlashesWhenItLosesLives) {
+    engine::GameObject& wall = engine::GameObject::Create("Wall left");
+    wall.transform().localScale = {2.0f, 6.0f, 6.0f};
+    auto& stone = wall.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box,
+                                                          art::SharedMaterial("Castle stone", {0.6f, 0.6f, 0.6f, 1.0f}));
+    art::DressCastlePiece(wall, {0.6f, 0.6f, 0.6f, 1.0f}, false);
+    auto& castle = wall.AddComponent<Castle>();
+    castle.lives = 100.0f;
+    auto& flash = wall.AddComponent<art::CastleHitFlash>();
+    flash.piece = &castle;
+    Step();
+    const auto worn = stone.sharedMaterial();
+    castle.lives = 90.0f;
+    Step();
+    EXPECT_TRUE(flash.flashing());
+    EXPECT_NE(stone.sharedMaterial(), worn);
+    StepSeconds(art::kHitFlashSeconds + 0.02f);
+    EXPECT_FALSE(flash.flashing());
+    EXPECT_EQ(stone.sharedMaterial(), worn);
+}
+
+TEST_F(ArtTest, TheOpponentsCastleShowsTheMissionPictureAndNoCastleStandsOnGold) {
+    RegisterEffectTemplates();
+    RegisterGoldTemplates();
+    const CastleTable& table = CastleTable::Shared();
+    // A nugget in the castle's middle and one out on the field.
+    auto place = [&](float x) {
+        engine::Random::QueueFloat(5.0f);
+        return engine::Instantiate(engine::Resources::Load(kGoldNuggetPath), {x, 0.0f, 0.0f},
+                                   glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+            .GetComponent<GoldResource>();
+    };
+    engine::Ref<GoldResource> inside = place(table.enemyX);
+    engine::Ref<GoldResource> outside = place(0.0f);
+    Step();
+    struct Case { bool picture; };
+    for (const Case c : {Case{true}, Case{false}}) {
+        GameModel::EnemyHouseSprite =
+            c.picture ? engine::Sprite::Create("House", {64.0f, 64.0f}, engine::Color::white) : nullptr;
+        engine::GameObject& castle = engine::GameObject::Create("Enemy castle");
+        BuildCastleTemplate(castle, table, CastleSideKind::Enemy, 0);
+        StepFrames(2);
+        engine::Transform* picture = castle.transform().Find("Mission sign/Mission picture");
+        ASSERT_NE(picture, nullptr);
+        auto* renderer = picture->gameObject().GetComponent<engine::SpriteRenderer>();
+        EXPECT_EQ(renderer->sprite, GameModel::EnemyHouseSprite);
+        if (c.picture) EXPECT_NEAR(picture->localScale.x * 0.64f, 3.2f, 1e-3f) << "fits the board";
+        EXPECT_FALSE(castle.transform().Find("Mission sign/Set enemy house image")->gameObject().activeSelf());
+        engine::Destroy(castle);
+        Step();
+    }
+    EXPECT_FALSE(inside) << "cleared from under the castle";
+    EXPECT_TRUE(outside);
+    GameModel::EnemyHouseSprite = nullptr;
 }
 
 TEST_F(ArtTest, MaterialsAreSharedByLook) {

@@ -124,5 +124,29 @@ TEST_F(SceneryAmbienceTest, TheNextSceneStartsWithoutTheBattlefieldsFogAndSky) {
     EXPECT_FALSE(engine::RenderSettings::skybox);
 }
 
+// Birds, drones and embers cross the sky on their own course; a turning drone keeps its course.
+TEST_F(SceneryAmbienceTest, TravellersCrossTheSkyOfTheirZones) {
+    struct Case { art::SceneryZone zone; const char* name; };
+    for (const Case c : {Case{art::SceneryZone::Lowlands, "Bird flock"}, Case{art::SceneryZone::Cyber, "Drone"},
+                         Case{art::SceneryZone::Hell, "Ember"}}) {
+        int index = 0;
+        while (index < kBackgroundTemplateCount && art::SceneryThemeFor(index).zone != c.zone) ++index;
+        ASSERT_LT(index, kBackgroundTemplateCount) << c.name;
+        engine::RenderSettings::Reset();
+        BuildBattleStage(scene());
+        engine::GameObject& scenery = Background(index);
+        engine::Transform* traveller = scenery.transform().Find(c.name);
+        ASSERT_NE(traveller, nullptr) << c.name;
+        Step();
+        const glm::vec3 before = traveller->position();
+        StepSeconds(2.0f);
+        const glm::vec3 moved = traveller->position() - before;
+        EXPECT_GT(glm::length(moved), 0.2f) << c.name;
+        EXPECT_NEAR(moved.z, 0.0f, 1e-3f) << c.name << " keeps behind the lane";
+        engine::Destroy(scenery);
+        Step();
+    }
+}
+
 }  // namespace
 }  // namespace game
