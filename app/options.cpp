@@ -53,7 +53,7 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
 
 bool TakesValue(const std::string& name) {
     return name == "--dt" || name == "--set-pref" || name == "--scene" || name == "--seconds" ||
-           name == "--seed" || name == "--data-dir" || name == "--size" || name == "--script" ||
+           name == "--seed" || name == "--data-dir" || name == "--content-dir" || name == "--size" || name == "--script" ||
            name == "--replay";
 }
 
@@ -95,6 +95,9 @@ std::string Apply(Options& o, const std::string& name, const std::string& value)
     } else if (name == "--data-dir") {
         if (value.empty()) return "--data-dir needs a folder";
         o.dataDir = value;
+    } else if (name == "--content-dir") {
+        if (value.empty()) return "--content-dir needs a folder";
+        o.contentDir = value;
     } else if (name == "--size") {
         auto size = ParseSize(value);
         if (!size) return "--size needs WIDTHxHEIGHT in pixels (1 to 16384), got \"" + value + "\"";
@@ -174,6 +177,8 @@ std::string UsageText(bool windowBuilt) {
         "  --seconds S         quit after S seconds of runner time (frames x dt)\n"
         "  --seed N            seed of the random draws (default: from the clock)\n"
         "  --data-dir DIR      folder of the saved preferences (DIR/prefs.sqlite)\n"
+        "  --content-dir DIR   read the content tables (units.json, ...) from DIR instead of\n"
+        "                      those built in; also the environment variable STONEFRONT_CONTENT_DIR\n"
         "  --size WxH          screen size in pixels (default 1280x720)\n"
         "  --script FILE       run an input script (see docs/automation.md)\n"
         "  --replay FILE       play back a recorded battle and print its final state digest\n"
@@ -181,8 +186,8 @@ std::string UsageText(bool windowBuilt) {
         "  --screenshot-at S FILE  save a PNG screenshot after S seconds (window)\n"
         "  --stats             print frames per second and draw calls once a second (window)\n"
         "  --help              this text\n"
-        "Exit codes: 0 done, 1 unexpected error, 2 bad option, script, scene or object,\n"
-        "3 a script expectation failed.\n";
+        "Exit codes: 0 done, 1 unexpected error or bad content tables, 2 bad option, script,\n"
+        "scene or object, 3 a script expectation failed.\n";
     text += windowBuilt ? "Window front end: built\n" : "Window front end: not built\n";
     return text;
 }

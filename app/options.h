@@ -17,6 +17,7 @@ struct Options {
     std::optional<double> seconds;                   // runner time (frames x dt) to run
     std::optional<std::uint64_t> seed;               // none: drawn from the clock
     std::string dataDir;                             // empty: the platform's data folder
+    std::string contentDir;   // empty: the tables compiled in (or STONEFRONT_CONTENT_DIR)
     std::optional<std::pair<int, int>> size;         // screen width and height, pixels
     std::string scriptPath;
     std::string replayPath;   // play back a recorded battle (app/replay.h) instead of a scene

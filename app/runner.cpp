@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,8 @@
 #include "engine/render/renderer.h"
 #include "game/battle/state_digest.h"
 #include "game/content/content.h"
+#include "game/content/content_check.h"
+#include "kit/content_tables.h"
 
 namespace app {
 namespace {
@@ -157,7 +160,30 @@ int RunWith(const Options& options, std::unique_ptr<ScriptRunner> script,
 
 }  // namespace
 
+// A designer's content folder (--content-dir, else the environment variable) replaces the
+// compiled-in tables; a folder that is missing, lacks a table or holds a table with a problem
+// ends the start with one line, never a game played on fallback values.
+bool UseContentFolder(const Options& options) {
+    std::string folder = options.contentDir;
+    if (folder.empty())
+        if (const char* variable = std::getenv(kit::ContentTables::kFolderVariable)) folder = variable;
+    if (folder.empty()) return true;
+    std::string error;
+    if (!kit::ContentTables::UseFolder(folder, error)) {
+        engine::Log(error);
+        return false;
+    }
+    const auto problems = game::ContentTableProblems();
+    if (!problems.empty()) {
+        engine::Log("Content table invalid: " + problems.front());
+        return false;
+    }
+    engine::Log("Content tables read from " + folder);
+    return true;
+}
+
 int Run(const Options& options, WindowFunction window) {
+    if (!UseContentFolder(options)) return kExitBadContent;
     std::unique_ptr<ScriptRunner> script;
     if (!options.scriptPath.empty()) {
         ParsedScript parsed = LoadScript(options.scriptPath);
