@@ -1,42 +1,10 @@
 #include "app/options.h"
 
-#include <charconv>
-#include <cmath>
 #include <sstream>
 
 namespace app {
 
-std::optional<double> ParseNumber(const std::string& text) {
-    double value = 0.0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+') ++begin;  // from_chars takes no leading plus
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || begin == end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-std::optional<int> ParseInt(const std::string& text) {
-    int value = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+') ++begin;
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
-    return value;
-}
-
 namespace {
-
-std::optional<std::uint64_t> ParseSeed(const std::string& text) {
-    std::uint64_t value = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
-    return value;
-}
 
 constexpr int kMaxScreenSide = 16384;  // pixels
 
@@ -49,17 +17,6 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     if (*width < 1 || *height < 1 || *width > kMaxScreenSide || *height > kMaxScreenSide)
         return std::nullopt;
     return std::pair{*width, *height};
-}
-
-bool TakesValue(const std::string& name) {
-    return name == "--dt" || name == "--set-pref" || name == "--scene" || name == "--seconds" ||
-           name == "--seed" || name == "--data-dir" || name == "--content-dir" || name == "--size" || name == "--script" ||
-           name == "--replay";
-}
-
-bool IsFlag(const std::string& name) {
-    return name == "--headless" || name == "--fullscreen" || name == "--stats" || name == "--help" ||
-           name == "-h";
 }
 
 // Applies one option with its value; returns the error line, or "" when it is good.
@@ -89,7 +46,7 @@ std::string Apply(Options& o, const std::string& name, const std::string& value)
             return "--seconds needs a number of seconds from 0 to 1e7, got \"" + value + "\"";
         o.seconds = *seconds;
     } else if (name == "--seed") {
-        auto seed = ParseSeed(value);
+        auto seed = ParseUnsigned64(value);
         if (!seed) return "--seed needs a whole number from 0 to 2^64-1, got \"" + value + "\"";
         o.seed = *seed;
     } else if (name == "--data-dir") {
@@ -117,53 +74,35 @@ std::string Apply(Options& o, const std::string& name, const std::string& value)
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions parsed;
     Options& o = parsed.options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> inlineValue;
-        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            inlineValue = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
-        if (IsFlag(name)) {
-            if (inlineValue) {
-                parsed.error = name + " takes no value";
-                return parsed;
-            }
-            if (name == "--headless") o.headless = true;
-            if (name == "--fullscreen") o.fullscreen = true;
-            if (name == "--stats") o.stats = true;
-            if (name == "--help" || name == "-h") o.help = true;
-            continue;
-        }
-        if (name == "--screenshot-at" && !inlineValue) {   // the one option with two values
-            auto seconds = i + 2 < args.size() ? ParseNumber(args[i + 1]) : std::nullopt;
-            if (!seconds || *seconds < 0.0 || *seconds > kMaxRunSeconds || args[i + 2].empty()) {
-                parsed.error = "--screenshot-at needs SECONDS (0 to 1e7) and a FILE";
-                return parsed;
-            }
-            o.screenshotAtSeconds = *seconds;
-            o.screenshotAtPath = args[i + 2];
-            i += 2;
-            continue;
-        }
-        if (!TakesValue(name)) {
-            parsed.error = "unknown option \"" + args[i] + "\" (see --help)";
-            return parsed;
-        }
-        std::string value;
-        if (inlineValue) {
-            value = *inlineValue;
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            parsed.error = name + " needs a value (see --help)";
-            return parsed;
-        }
-        if (auto error = Apply(o, name, value); !error.empty()) {
-            parsed.error = error;
-            return parsed;
-        }
-    }
+    using Values = CommandLineOption::Values;
+    const auto flag = [](std::vector<std::string> names, bool& target) {
+        return CommandLineOption{std::move(names), Values::None, [&target](const std::vector<std::string>&) {
+                                     target = true;
+                                     return std::string();
+                                 }};
+    };
+    const auto valued = [&o](const char* name) {
+        return CommandLineOption{{name}, Values::One, [&o, name](const std::vector<std::string>& values) {
+                                     return Apply(o, name, values[0]);
+                                 }};
+    };
+    std::vector<CommandLineOption> options = {
+        flag({"--headless"}, o.headless), flag({"--fullscreen"}, o.fullscreen), flag({"--stats"}, o.stats),
+        flag({"--help", "-h"}, o.help),
+        {{"--screenshot-at"}, Values::Two,
+         [&o](const std::vector<std::string>& values) -> std::string {
+             auto seconds = values.size() == 2 ? ParseNumber(values[0]) : std::nullopt;
+             if (!seconds || *seconds < 0.0 || *seconds > kMaxRunSeconds || values[1].empty())
+                 return "--screenshot-at needs SECONDS (0 to 1e7) and a FILE";
+             o.screenshotAtSeconds = *seconds;
+             o.screenshotAtPath = values[1];
+             return "";
+         }},
+    };
+    for (const char* name : {"--dt", "--set-pref", "--scene", "--seconds", "--seed", "--data-dir", "--content-dir",
+                             "--size", "--script", "--replay"})
+        options.push_back(valued(name));
+    parsed.error = ReadCommandLine(options, args);
     return parsed;
 }
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/command_line.h"   // the number parsers, shared with the script parser
+
 namespace app {
 
 struct Options {
@@ -45,8 +47,5 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args);
 // The --help text: every option, one a line.
 std::string UsageText(bool windowBuilt);
 
-// Locale-independent whole-string number parsing shared with the script parser.
-std::optional<double> ParseNumber(const std::string& text);
-std::optional<int> ParseInt(const std::string& text);
 
 }  // namespace app

@@ -160,30 +160,27 @@ int RunWith(const Options& options, std::unique_ptr<ScriptRunner> script,
 
 }  // namespace
 
-// A designer's content folder (--content-dir, else the environment variable) replaces the
-// compiled-in tables; a folder that is missing, lacks a table or holds a table with a problem
-// ends the start with one line, never a game played on fallback values.
-bool UseContentFolder(const Options& options) {
-    std::string folder = options.contentDir;
+std::string UseContentFolder(const std::string& option) {
+    std::string folder = option;
     if (folder.empty())
         if (const char* variable = std::getenv(kit::ContentTables::kFolderVariable)) folder = variable;
-    if (folder.empty()) return true;
+    if (folder.empty()) return "";
     std::string error;
-    if (!kit::ContentTables::UseFolder(folder, error)) {
-        engine::Log(error);
-        return false;
-    }
+    if (!kit::ContentTables::UseFolder(folder, error)) return error;
     const auto problems = game::ContentTableProblems();
     if (!problems.empty()) {
-        engine::Log("Content table invalid: " + problems.front());
-        return false;
+        kit::ContentTables::UseBuiltIn();
+        return "Content table invalid: " + problems.front();
     }
     engine::Log("Content tables read from " + folder);
-    return true;
+    return "";
 }
 
 int Run(const Options& options, WindowFunction window) {
-    if (!UseContentFolder(options)) return kExitBadContent;
+    if (std::string error = UseContentFolder(options.contentDir); !error.empty()) {
+        engine::Log(error);
+        return kExitBadContent;
+    }
     std::unique_ptr<ScriptRunner> script;
     if (!options.scriptPath.empty()) {
         ParsedScript parsed = LoadScript(options.scriptPath);

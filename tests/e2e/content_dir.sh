@@ -52,4 +52,16 @@ sed -i 's/"goldCollector": true/"goldCollector": "yes"/' "$work/wrong/units.json
 bad wrong "Content table invalid: $work/wrong/units.json: GoldMiner.goldCollector must be true or false" \
     --content-dir "$work/wrong"
 
+# The simulator reads the same folders and refuses the same bad one.
+sim=$(dirname "$exe")/../tools/battlesim
+if [[ -x $sim ]]; then
+    code=0
+    "$sim" --location 0_0 --runs 1 --limit 30 --quiet --content-dir "$work/edited" >"$work/sim.log" 2>&1 || code=$?
+    [[ $code -eq 0 ]] && pass || { fail "battlesim with the edited folder: exit code $code"; show sim; }
+    code=0
+    "$sim" --location 0_0 --runs 1 --quiet --content-dir "$work/wrong" >"$work/simbad.log" 2>&1 || code=$?
+    [[ $code -eq 1 ]] && pass || fail "battlesim with the bad folder: exit code $code"
+    contains simbad "battlesim: Content table invalid: $work/wrong/units.json: GoldMiner.goldCollector"
+fi
+
 finish

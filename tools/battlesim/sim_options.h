@@ -17,6 +17,7 @@ struct SimOptions {
     double dt = 1.0 / 30.0;
     double limitSeconds = 900.0;
     std::string csvPath, jsonPath, reportPath, recordPath;
+    std::string contentDir;   // empty: the tables compiled in (or STONEFRONT_CONTENT_DIR)
     bool quiet = false;
     bool verbose = false;
     bool help = false;
