@@ -1,56 +1,25 @@
 #include "app/options.h"
 
-#include <charconv>
-#include <cmath>
 #include <sstream>
 
 namespace app {
 
-std::optional<double> ParseNumber(const std::string& text) {
-    double value = 0.0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+') ++begin;  // from_chars takes no leading plus
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || begin == end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
+namespace {
+constexpr int kMaxScreenSide = 16384;  // pixels
+}  // namespace
 
-std::optional<int> ParseInt(const std::string& text) {
-    int value = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+') ++begin;
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
-    return value;
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    auto width = ParseInt(text.substr(0, x));
+    auto height = ParseInt(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    if (*width < 1 || *height < 1 || *width > kMaxScreenSide || *height > kMaxScreenSide)
+        return std::nullopt;
+    return std::pair{*width, *height};
 }
 
 namespace {
-
-std::optional<std::uint64_t> ParseSeed(const std::string& text) {
-    std::uint64_t value = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
-    return value;
-}
-
-constexpr int kMaxScreenSide = 16384;  // pixels
-
-
-bool TakesValue(const std::string& name) {
-    return name == "--dt" || name == "--set-pref" || name == "--scene" || name == "--seconds" ||
-           name == "--seed" || name == "--data-dir" || name == "--size" || name == "--script" ||
-           name == "--replay";
-}
-
-bool IsFlag(const std::string& name) {
-    return name == "--headless" || name == "--fullscreen" || name == "--stats" || name == "--help" ||
-           name == "-h";
-}
 
 // Applies one option with its value; returns the error line, or "" when it is good.
 std::string Apply(Options& o, const std::string& name, const std::string& value) {
@@ -79,12 +48,15 @@ std::string Apply(Options& o, const std::string& name, const std::string& value)
             return "--seconds needs a number of seconds from 0 to 1e7, got \"" + value + "\"";
         o.seconds = *seconds;
     } else if (name == "--seed") {
-        auto seed = ParseSeed(value);
+        auto seed = ParseUnsigned64(value);
         if (!seed) return "--seed needs a whole number from 0 to 2^64-1, got \"" + value + "\"";
         o.seed = *seed;
     } else if (name == "--data-dir") {
         if (value.empty()) return "--data-dir needs a folder";
         o.dataDir = value;
+    } else if (name == "--content-dir") {
+        if (value.empty()) return "--content-dir needs a folder";
+        o.contentDir = value;
     } else if (name == "--size") {
         auto size = ParseSize(value);
         if (!size) return "--size needs WIDTHxHEIGHT in pixels (1 to 16384), got \"" + value + "\"";
@@ -101,77 +73,46 @@ std::string Apply(Options& o, const std::string& name, const std::string& value)
 
 }  // namespace
 
-std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
-    auto x = text.find_first_of("xX");
-    if (x == std::string::npos) return std::nullopt;
-    auto width = ParseInt(text.substr(0, x));
-    auto height = ParseInt(text.substr(x + 1));
-    if (!width || !height) return std::nullopt;
-    if (*width < 1 || *height < 1 || *width > kMaxScreenSide || *height > kMaxScreenSide)
-        return std::nullopt;
-    return std::pair{*width, *height};
-}
-
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions parsed;
     Options& o = parsed.options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> inlineValue;
-        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            inlineValue = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
-        if (IsFlag(name)) {
-            if (inlineValue) {
-                parsed.error = name + " takes no value";
-                return parsed;
-            }
-            if (name == "--headless") o.headless = true;
-            if (name == "--fullscreen") o.fullscreen = true;
-            if (name == "--stats") o.stats = true;
-            if (name == "--help" || name == "-h") o.help = true;
-            continue;
-        }
-        if (name == "--screenshot-at" && !inlineValue) {   // the one option with two values
-            auto seconds = i + 2 < args.size() ? ParseNumber(args[i + 1]) : std::nullopt;
-            if (!seconds || *seconds < 0.0 || *seconds > kMaxRunSeconds || args[i + 2].empty()) {
-                parsed.error = "--screenshot-at needs SECONDS (0 to 1e7) and a FILE";
-                return parsed;
-            }
-            o.screenshotAtSeconds = *seconds;
-            o.screenshotAtPath = args[i + 2];
-            i += 2;
-            continue;
-        }
-        if (name == "--screenshot-frame" && !inlineValue) {   // two values, repeatable
-            auto frame = i + 2 < args.size() ? ParseInt(args[i + 1]) : std::nullopt;
-            if (!frame || *frame < 1 || args[i + 2].empty()) {
-                parsed.error = "--screenshot-frame needs a FRAME (1 or more) and a FILE";
-                return parsed;
-            }
-            o.screenshotFrames.emplace_back(*frame, args[i + 2]);
-            i += 2;
-            continue;
-        }
-        if (!TakesValue(name)) {
-            parsed.error = "unknown option \"" + args[i] + "\" (see --help)";
-            return parsed;
-        }
-        std::string value;
-        if (inlineValue) {
-            value = *inlineValue;
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            parsed.error = name + " needs a value (see --help)";
-            return parsed;
-        }
-        if (auto error = Apply(o, name, value); !error.empty()) {
-            parsed.error = error;
-            return parsed;
-        }
-    }
+    using Values = CommandLineOption::Values;
+    const auto flag = [](std::vector<std::string> names, bool& target) {
+        return CommandLineOption{std::move(names), Values::None, [&target](const std::vector<std::string>&) {
+                                     target = true;
+                                     return std::string();
+                                 }};
+    };
+    const auto valued = [&o](const char* name) {
+        return CommandLineOption{{name}, Values::One, [&o, name](const std::vector<std::string>& values) {
+                                     return Apply(o, name, values[0]);
+                                 }};
+    };
+    std::vector<CommandLineOption> options = {
+        flag({"--headless"}, o.headless), flag({"--fullscreen"}, o.fullscreen), flag({"--stats"}, o.stats),
+        flag({"--help", "-h"}, o.help),
+        {{"--screenshot-at"}, Values::Two,
+         [&o](const std::vector<std::string>& values) -> std::string {
+             auto seconds = values.size() == 2 ? ParseNumber(values[0]) : std::nullopt;
+             if (!seconds || *seconds < 0.0 || *seconds > kMaxRunSeconds || values[1].empty())
+                 return "--screenshot-at needs SECONDS (0 to 1e7) and a FILE";
+             o.screenshotAtSeconds = *seconds;
+             o.screenshotAtPath = values[1];
+             return "";
+         }},
+        {{"--screenshot-frame"}, Values::Two,   // repeatable: every frame named is pictured
+         [&o](const std::vector<std::string>& values) -> std::string {
+             auto frame = values.size() == 2 ? ParseInt(values[0]) : std::nullopt;
+             if (!frame || *frame < 1 || values[1].empty())
+                 return "--screenshot-frame needs a FRAME (1 or more) and a FILE";
+             o.screenshotFrames.emplace_back(*frame, values[1]);
+             return "";
+         }},
+    };
+    for (const char* name : {"--dt", "--set-pref", "--scene", "--seconds", "--seed", "--data-dir", "--content-dir",
+                             "--size", "--script", "--replay"})
+        options.push_back(valued(name));
+    parsed.error = ReadCommandLine(options, args);
     return parsed;
 }
 
@@ -185,6 +126,8 @@ std::string UsageText(bool windowBuilt) {
         "  --seconds S         quit after S seconds of runner time (frames x dt)\n"
         "  --seed N            seed of the random draws (default: from the clock)\n"
         "  --data-dir DIR      folder of the saved preferences (DIR/prefs.sqlite)\n"
+        "  --content-dir DIR   read the content tables (units.json, ...) from DIR instead of\n"
+        "                      those built in; also the environment variable STONEFRONT_CONTENT_DIR\n"
         "  --size WxH          screen size in pixels (default 1280x720)\n"
         "  --script FILE       run an input script (see docs/automation.md)\n"
         "  --replay FILE       play back a recorded battle and print its final state digest\n"
@@ -193,8 +136,8 @@ std::string UsageText(bool windowBuilt) {
         "  --screenshot-frame N FILE  save a PNG screenshot of frame N (window; repeatable)\n"
         "  --stats             print frames per second and draw calls once a second (window)\n"
         "  --help              this text\n"
-        "Exit codes: 0 done, 1 unexpected error, 2 bad option, script, scene or object,\n"
-        "3 a script expectation failed.\n";
+        "Exit codes: 0 done, 1 unexpected error or bad content tables, 2 bad option, script,\n"
+        "scene or object, 3 a script expectation failed.\n";
     text += windowBuilt ? "Window front end: built\n" : "Window front end: not built\n";
     return text;
 }

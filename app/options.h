@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/command_line.h"   // the number parsers, shared with the script parser
+
 namespace app {
 
 struct Options {
@@ -17,6 +19,7 @@ struct Options {
     std::optional<double> seconds;                   // runner time (frames x dt) to run
     std::optional<std::uint64_t> seed;               // none: drawn from the clock
     std::string dataDir;                             // empty: the platform's data folder
+    std::string contentDir;   // empty: the tables compiled in (or STONEFRONT_CONTENT_DIR)
     std::optional<std::pair<int, int>> size;         // screen width and height, pixels
     std::string scriptPath;
     std::string replayPath;   // play back a recorded battle (app/replay.h) instead of a scene
@@ -47,10 +50,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args);
 // The --help text: every option, one a line.
 std::string UsageText(bool windowBuilt);
 
-// Locale-independent whole-string number parsing shared with the script parser.
-std::optional<double> ParseNumber(const std::string& text);
-// WIDTHxHEIGHT in pixels, 1 to 16384 each.
+// WIDTHxHEIGHT in pixels, 1 to 16384 each (the simulator's --size too).
 std::optional<std::pair<int, int>> ParseSize(const std::string& text);
-std::optional<int> ParseInt(const std::string& text);
 
 }  // namespace app

@@ -262,7 +262,7 @@ std::string SaveReplay(const std::string& path, const Replay& replay) {
 
 std::optional<LocationName> ParseLocationName(std::string_view text) {
     if (text == kEndlessLocationName)
-        return LocationName{game::LocationMissionRegistry::kEndlessZone, 0, true};
+        return LocationName{game::kEndlessZone, 0, true};
     auto underscore = text.find('_');
     if (underscore == std::string_view::npos) return std::nullopt;
     auto zone = ParseInt(std::string(text.substr(0, underscore)));
@@ -284,7 +284,7 @@ std::vector<LocationName> CampaignLocations() {
     for (std::int32_t zone = 0; zone < LocationMissionRegistry::ZonesCount(); ++zone)
         for (std::int32_t i = 0; i < LocationMissionRegistry::GetStarsMax(zone); ++i)
             names.push_back({zone, i, false});
-    names.push_back({LocationMissionRegistry::kEndlessZone, 0, true});
+    names.push_back({game::kEndlessZone, 0, true});
     return names;
 }
 

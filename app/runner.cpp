@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,8 @@
 #include "engine/render/renderer.h"
 #include "game/battle/state_digest.h"
 #include "game/content/content.h"
+#include "game/content/content_check.h"
+#include "kit/content_tables.h"
 
 namespace app {
 namespace {
@@ -157,7 +160,27 @@ int RunWith(const Options& options, std::unique_ptr<ScriptRunner> script,
 
 }  // namespace
 
+std::string UseContentFolder(const std::string& option) {
+    std::string folder = option;
+    if (folder.empty())
+        if (const char* variable = std::getenv(kit::ContentTables::kFolderVariable)) folder = variable;
+    if (folder.empty()) return "";
+    std::string error;
+    if (!kit::ContentTables::UseFolder(folder, error)) return error;
+    const auto problems = game::ContentTableProblems();
+    if (!problems.empty()) {
+        kit::ContentTables::UseBuiltIn();
+        return "Content table invalid: " + problems.front();
+    }
+    engine::Log("Content tables read from " + folder);
+    return "";
+}
+
 int Run(const Options& options, WindowFunction window) {
+    if (std::string error = UseContentFolder(options.contentDir); !error.empty()) {
+        engine::Log(error);
+        return kExitBadContent;
+    }
     std::unique_ptr<ScriptRunner> script;
     if (!options.scriptPath.empty()) {
         ParsedScript parsed = LoadScript(options.scriptPath);

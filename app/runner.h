@@ -14,4 +14,10 @@ int Main(int argc, char** argv, WindowFunction window);
 // Runs with parsed options (see docs/automation.md for exit codes).
 int Run(const Options& options, WindowFunction window);
 
+// Reads the content tables from a designer's folder from now on: `option` (--content-dir),
+// else the STONEFRONT_CONTENT_DIR environment variable; neither keeps the compiled-in tables.
+// Returns "" or the one line why the folder cannot be played (missing, a table lacking or
+// invalid), in which case the compiled-in tables stay.
+std::string UseContentFolder(const std::string& option);
+
 }  // namespace app

@@ -16,6 +16,7 @@ namespace app {
 
 // Exit codes of a run.
 inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadContent = 1;         // a designer's content folder is missing or bad
 inline constexpr int kExitBadInput = 2;           // bad option, script line, scene or object
 inline constexpr int kExitExpectationFailed = 3;  // an expect* or wait-until-active failed
 

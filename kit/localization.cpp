@@ -2,16 +2,14 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "kit/content_tables.h"
 
 namespace kit {
 
@@ -22,15 +20,11 @@ using Table = std::map<std::string, std::string>;
 
 constexpr const char* kEnglish = "EN";
 
-#ifndef STONEFRONT_CONTENT_DIR
-#define STONEFRONT_CONTENT_DIR "game/content/data"
-#endif
-
-// The game's content folder holds the table; the build names that folder.
-std::string DefaultTableFile() { return std::string(STONEFRONT_CONTENT_DIR) + "/localization.json"; }
+constexpr const char* kTableName = "localization.json";
 
 struct State {
-    std::string tableFile = DefaultTableFile();
+    std::optional<std::string> tableFile;            // none: the content's table
+
     bool loaded = false;
     std::map<std::string, Table> tables;             // language code -> key -> text
     std::optional<std::string> current;              // chosen by SetLanguage or from the system
@@ -59,14 +53,17 @@ void EnsureLoaded() {
     State& s = S();
     if (s.loaded) return;
     s.loaded = true;   // a broken file is reported once, not on every lookup
-    std::ifstream file(s.tableFile, std::ios::binary);
-    if (!file) {
-        engine::Log("Localization table unreadable, texts show their keys: " + s.tableFile);
+    if (!s.tableFile) {
+        const TableText table = ContentTables::Get(kTableName);
+        Localization::LoadTables(table.text, table.source);
         return;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    Localization::LoadTables(text.str(), "localization.json");
+    const auto text = ContentTables::ReadFile(*s.tableFile);
+    if (!text) {
+        engine::Log("Localization table unreadable, texts show their keys: " + *s.tableFile);
+        return;
+    }
+    Localization::LoadTables(*text, kTableName);
 }
 
 // The language part of a locale name: "zh_CN.UTF-8" -> "ZH", "C" and "POSIX" -> none.
@@ -188,9 +185,13 @@ void Localization::ClearSystemLanguageForTests() {
     S().current.reset();
 }
 
-void Localization::UseTableFile(const std::string& path) {
+void Localization::UseTableFile(const std::string& path) { UseTable(path); }
+
+void Localization::UseContentTable() { UseTable(std::nullopt); }
+
+void Localization::UseTable(std::optional<std::string> path) {
     State& s = S();
-    s.tableFile = path;
+    s.tableFile = std::move(path);
     s.loaded = false;
     s.tables.clear();
     s.loggedMissingKeys.clear();

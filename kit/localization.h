@@ -1,10 +1,12 @@
-// Localized texts by key, in the current language. The tables are a data file
-// (game/content/data/localization.json: {"EN": {"KEY": "text", ...}, "ZH": {...}}), loaded
+// Localized texts by key, in the current language. The tables are a content table
+// (game/content/data/localization.json: {"EN": {"KEY": "text", ...}, "ZH": {...}}, compiled
+// in; see kit/content_tables.h), loaded
 // and validated on first use; a bad entry is one log line and is skipped, and a missing or
 // broken file leaves no texts (every lookup returns its key) with one log line. The current language starts from the system locale (LC_ALL, then LANG:
 // "zh_CN.UTF-8" gives "ZH") when a table for it exists, English ("EN") otherwise.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace kit {
@@ -27,9 +29,14 @@ public:
 
     // Reads the tables from another file from now on (the next lookup loads it).
     static void UseTableFile(const std::string& path);
+    // Back to the content's table (the next lookup loads it).
+    static void UseContentTable();
     // Replaces the tables with a parsed and validated JSON text; `source` names it in log
     // lines. A text that is not a table object at all leaves no tables (false).
     static bool LoadTables(const std::string& jsonText, const std::string& source);
+
+private:
+    static void UseTable(std::optional<std::string> path);
 };
 
 }  // namespace kit

@@ -8,7 +8,8 @@
 #include <memory>
 
 #include <GLES3/gl3.h>
-#include <spng.h>
+
+#include "engine/net/png_image.h"
 
 namespace app::window {
 
@@ -22,25 +23,12 @@ std::string WritePng(const std::string& path, int width, int height, const std::
         rgb[j + 1] = rgba[i + 1];
         rgb[j + 2] = rgba[i + 2];
     }
-    std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
-    if (!ctx) return "the PNG encoder does not start";
-    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
-    spng_ihdr ihdr{};
-    ihdr.width = static_cast<std::uint32_t>(width);
-    ihdr.height = static_cast<std::uint32_t>(height);
-    ihdr.bit_depth = 8;
-    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
-    if (int error = spng_set_ihdr(ctx.get(), &ihdr)) return spng_strerror(error);
-    if (int error = spng_encode_image(ctx.get(), rgb.data(), rgb.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE))
-        return spng_strerror(error);
-    std::size_t size = 0;
-    int error = 0;
-    std::unique_ptr<void, void (*)(void*)> png(spng_get_png_buffer(ctx.get(), &size, &error), std::free);
-    if (!png || error) return error ? spng_strerror(error) : "the PNG encoder made nothing";
+    const engine::PngEncodeResult png = engine::PngImage::EncodeRows(width, height, engine::PngColor::Rgb, rgb);
+    if (!png.error.empty()) return png.error;
 
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!file) return "cannot write \"" + path + "\"";
-    if (std::fwrite(png.get(), 1, size, file.get()) != size) return "cannot write \"" + path + "\"";
+    if (std::fwrite(png.bytes.data(), 1, png.bytes.size(), file.get()) != png.bytes.size()) return "cannot write \"" + path + "\"";
     if (std::fclose(file.release()) != 0) return "cannot write \"" + path + "\"";
     return "";
 }

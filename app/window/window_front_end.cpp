@@ -16,6 +16,7 @@
 #include <GLES3/gl3.h>
 
 #include "app/front_end.h"
+#include "app/window/font_lookup.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/leak_check.h"
 #include "app/window/mixer_audio_backend.h"
@@ -38,6 +39,15 @@ namespace {
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 720;
 constexpr double kMaxRealFrameSeconds = 1.0;  // a stall (dragging the window) counts as one second
+
+// The folder of the running executable, where an install's share/ folder is found.
+std::string ExecutableDir() {
+    char* base = SDL_GetBasePath();
+    if (!base) return "";
+    std::string dir = base;
+    SDL_free(base);
+    return dir;
+}
 
 // Everything the window owns, released in the right order: GL objects before the context,
 // the context before the window, the sound backend before SDL's audio goes.
@@ -140,8 +150,9 @@ std::optional<int> RunWindow(const Options& options, const FrameFunction& frame)
     session.textures->Init();
     session.world = std::make_unique<window::WorldRenderer>();
     session.ui = std::make_unique<window::UiRenderer>();
+    const auto font = window::FindInterfaceFont(ExecutableDir(), STONEFRONT_FONT_PATH);
     if (!session.world->Init(*session.textures, error) ||
-        !session.ui->Init(*session.textures, STONEFRONT_FONT_PATH, error)) {
+        !session.ui->Init(*session.textures, font ? font->path : std::string(), error)) {
         engine::Log("The window cannot draw: " + error);
         return std::nullopt;
     }

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/stable_math.h"
 
 namespace engine {
 namespace {
@@ -25,24 +26,24 @@ float Wrap360(float degrees) {
 // The platform applies z, then x, then y (each about the fixed axes), so q = qy * qx * qz.
 glm::quat EulerToQuat(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat qx = stable::AngleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = stable::AngleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = stable::AngleAxis(r.z, glm::vec3(0, 0, 1));
     return qy * qx * qz;
 }
 
 glm::vec3 QuatToEuler(const glm::quat& rotation) {
     const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));   // m[column][row]
     const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sinX);
+    float x = stable::Asin(sinX);
     float y = 0.0f;
     float z = 0.0f;
     if (std::abs(sinX) < 0.9999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        y = stable::Atan2(m[2][0], m[2][2]);
+        z = stable::Atan2(m[0][1], m[1][1]);
     } else {
         // Looking straight up or down: y and z turn about the same axis; put it all in y.
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = stable::Atan2(-m[0][2], m[0][0]);
     }
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }

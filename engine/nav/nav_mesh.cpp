@@ -22,6 +22,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/stable_math.h"
 #include "engine/core/transform.h"
 #include "engine/nav/lane_steering.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -796,13 +797,13 @@ void NavMesh::NavigationStep(float deltaTime) {
         const glm::vec2 flat(ag->vel[0], ag->vel[2]);
         if (agent->updateRotation && glm::length(flat) > kMinTurnSpeed) {
             const glm::vec3 forward = transform.forward();
-            const float current = std::atan2(forward.x, forward.z);
-            const float wanted = std::atan2(flat.x, flat.y);
+            const float current = stable::Atan2(forward.x, forward.z);
+            const float wanted = stable::Atan2(flat.x, flat.y);
             float turn = std::remainder(wanted - current, 2.0f * glm::pi<float>());
             const float maxTurn = glm::radians(NonNegative(agent->angularSpeed)) * deltaTime;
             turn = std::clamp(turn, -maxTurn, maxTurn);
             // Positive turns about +y swing +z towards +x, as atan2(x, z) counts.
-            transform.SetRotation(glm::angleAxis(turn, glm::vec3(0.0f, 1.0f, 0.0f)) * transform.rotation());
+            transform.SetRotation(stable::AngleAxis(turn, glm::vec3(0.0f, 1.0f, 0.0f)) * transform.rotation());
         }
     }
 }

@@ -107,11 +107,21 @@ PngDecodeResult PngImage::Decode(std::span<const std::uint8_t> bytes, const PngL
 }
 
 PngEncodeResult PngImage::Encode(const Texture2D& texture) {
-    PngEncodeResult result;
     const int width = texture.width();
     const int height = texture.height();
     const std::size_t rowBytes = static_cast<std::size_t>(width > 0 ? width : 0) * 4;
-    if (width <= 0 || height <= 0 || texture.pixels().size() != rowBytes * static_cast<std::size_t>(height)) {
+    if (width <= 0 || height <= 0 || texture.pixels().size() != rowBytes * static_cast<std::size_t>(height))
+        return PngEncodeResult{{}, "no pixels to encode"};
+    std::vector<std::uint8_t> topDown = texture.pixels();
+    FlipRows(topDown, rowBytes, static_cast<std::size_t>(height));
+    return EncodeRows(width, height, PngColor::Rgba, topDown);
+}
+
+PngEncodeResult PngImage::EncodeRows(int width, int height, PngColor color, std::span<const std::uint8_t> rows) {
+    PngEncodeResult result;
+    const std::size_t channels = color == PngColor::Rgba ? 4 : 3;
+    if (width <= 0 || height <= 0 ||
+        rows.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * channels) {
         result.error = "no pixels to encode";
         return result;
     }
@@ -125,14 +135,14 @@ PngEncodeResult PngImage::Encode(const Texture2D& texture) {
     header.width = static_cast<std::uint32_t>(width);
     header.height = static_cast<std::uint32_t>(height);
     header.bit_depth = 8;
-    header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    header.color_type = color == PngColor::Rgba ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR;
     if (int rc = spng_set_ihdr(ctx.get(), &header)) {
         result.error = SpngError("picture header", rc);
         return result;
     }
-    std::vector<std::uint8_t> topDown = texture.pixels();
-    FlipRows(topDown, rowBytes, static_cast<std::size_t>(height));
-    if (int rc = spng_encode_image(ctx.get(), topDown.data(), topDown.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE)) {
+    // libspng only reads the image it is given.
+    void* image = const_cast<std::uint8_t*>(rows.data());
+    if (int rc = spng_encode_image(ctx.get(), image, rows.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE)) {
         result.error = SpngError("picture encoding", rc);
         return result;
     }

@@ -32,11 +32,16 @@ struct PngEncodeResult {
     std::string error;
 };
 
+enum class PngColor { Rgb, Rgba };
+
 class PngImage {
 public:
     // RGBA8 pixels, rows from the bottom up as Texture2D keeps them.
     static PngDecodeResult Decode(std::span<const std::uint8_t> bytes, const PngLimits& limits = {});
     static PngEncodeResult Encode(const Texture2D& texture);
+    // The one PNG encoder of the game (cached pictures, screenshots): rows from the top down,
+    // 8 bits a sample, 3 samples a pixel (Rgb) or 4 (Rgba).
+    static PngEncodeResult EncodeRows(int width, int height, PngColor color, std::span<const std::uint8_t> rows);
 };
 
 }  // namespace engine

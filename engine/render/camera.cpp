@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/stable_math.h"
 #include "engine/platform/screen.h"
 
 namespace engine {
@@ -81,7 +82,7 @@ Ray Camera::ScreenPointToRay(const glm::vec3& screenPoint) const {
         ray.origin = position + rotation * local;
         ray.direction = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
     } else {
-        const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+        const float tanHalf = stable::Tan(glm::radians(fieldOfView) * 0.5f);
         const glm::vec3 local{ndcX * tanHalf * aspect(), ndcY * tanHalf, 1.0f};
         ray.origin = position + rotation * (local * nearClipPlane);
         ray.direction = glm::normalize(rotation * local);
@@ -97,7 +98,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
         ndcX = local.x / (orthographicSize * aspect());
         ndcY = local.y / orthographicSize;
     } else {
-        const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+        const float tanHalf = stable::Tan(glm::radians(fieldOfView) * 0.5f);
         const float z = std::abs(local.z) < kMinDepth ? std::copysign(kMinDepth, local.z) : local.z;
         ndcX = local.x / (z * tanHalf * aspect());
         ndcY = local.y / (z * tanHalf);
@@ -113,7 +114,7 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPoint) const {
     if (orthographic) {
         local = {ndcX * orthographicSize * aspect(), ndcY * orthographicSize, screenPoint.z};
     } else {
-        const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+        const float tanHalf = stable::Tan(glm::radians(fieldOfView) * 0.5f);
         local = {ndcX * tanHalf * aspect() * screenPoint.z, ndcY * tanHalf * screenPoint.z,
                  screenPoint.z};
     }

@@ -15,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/ui/image.h"
+#include "game/campaign/location_records.h"
 
 namespace game {
 
@@ -36,7 +37,6 @@ public:
     static constexpr const char* kMissionPanel = "Mission";
     static constexpr const char* kMissionText = "Mission text";
 
-    static constexpr std::int32_t kEndlessZone = 4;
     static constexpr std::int32_t kEndlessWinsBeforeOutro =
         41;  // the 42nd endless win goes on to the outro
 

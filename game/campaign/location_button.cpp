@@ -56,7 +56,7 @@ void LocationButton::SetLocationLocked(bool isLocked) {
     }
     if (!_squareImage) return;
     _squareImage->sprite =
-        completed && _zoneIndex != LocationMissionRegistry::kEndlessZone ? _starFull : _imageMission;
+        completed && _zoneIndex != kEndlessZone ? _starFull : _imageMission;
 }
 
 bool LocationButton::PressCommon() {

@@ -17,6 +17,7 @@
 
 #include "game/campaign/campaign_types.h"
 #include "game/campaign/location_info.h"
+#include "game/campaign/location_records.h"
 
 namespace game {
 
@@ -27,14 +28,13 @@ public:
     // One inner list per zone, zones 0..4 in order, each in location-index order. Empty
     // until Init has run.
     static inline std::vector<std::vector<std::shared_ptr<LocationInfo>>> LocationInfoList;
-    static inline std::array<std::string, 5> ZoneNames;   // trailing blanks are part of them
+    static inline std::array<std::string, kZoneCount> ZoneNames;   // trailing blanks are part of them
     static constexpr const char* ZONE_UNLOCKED_NOTIFICATION_SHOWED = "ZONE_UNLOCKED_NOTIFICATION_SHOWED";
-    // The endless zone: its locations never lock (the map checks the zone's own lock).
-    static constexpr std::int32_t kEndlessZone = 4;
 
     static std::int32_t ZonesCount();   // the number of zone names: 5, with or without Init
 
-    // Builds the zone names and the 34 records once; later calls do nothing.
+    // Builds the zone names and the 34 records from the campaign's table (location_records.h)
+    // once; later calls do nothing.
     static void Init();
 
     // Needs Init. Throws std::out_of_range outside the zone / location bounds.

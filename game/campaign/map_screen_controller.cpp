@@ -249,9 +249,9 @@ void MapScreenController::OnButtonStartMission() {
 }
 
 void MapScreenController::OnButtonStartMissionInfinity() {
-    GameModel::SetLastPlayedZone(LocationMissionRegistry::kEndlessZone);
+    GameModel::SetLastPlayedZone(kEndlessZone);
     GameModel::CurrentLocationIndex = 0;
-    _activeLocation = LocationMissionRegistry::GetLocationInfo(LocationMissionRegistry::kEndlessZone, 0);
+    _activeLocation = LocationMissionRegistry::GetLocationInfo(kEndlessZone, 0);
     GameModel::LocationInfo = _activeLocation;
     engine::Log("MapScreenController StartInfinityMission " + std::to_string(GameModel::AfterMissions()));
     PlayFade(kFadeOutState);
@@ -290,7 +290,7 @@ void MapScreenController::PlaySelectSound() {
 }
 
 void MapScreenController::ShowLowerInfoBar() {
-    if (_lowerInfoBar) _lowerInfoBar->SetActive(_activeZoneIndex != LocationMissionRegistry::kEndlessZone);
+    if (_lowerInfoBar) _lowerInfoBar->SetActive(_activeZoneIndex != kEndlessZone);
 }
 
 void MapScreenController::ClosePolicyBanner() {

@@ -1,18 +1,13 @@
 #include "game/content/castle_table.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-
-#ifndef STONEFRONT_CONTENT_DIR
-#define STONEFRONT_CONTENT_DIR "game/content/data"
-#endif
+#include "kit/content_tables.h"
 
 namespace game {
 
@@ -229,19 +224,19 @@ CastleTable CastleTable::Parse(std::string_view jsonText, std::string_view sourc
 }
 
 CastleTable CastleTable::LoadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const auto text = kit::ContentTables::ReadFile(path);
+    if (!text) {
         engine::Log("Castle table unreadable, every castle uses the fallback layout: " + path);
         return CastleTable();
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), "castles.json");
+    return Parse(*text, "castles.json");
 }
 
 const CastleTable& CastleTable::Shared() {
-    static const CastleTable shared =
-        LoadFile(std::string(STONEFRONT_CONTENT_DIR) + "/castles.json");
+    static const CastleTable shared = [] {
+        const kit::TableText table = kit::ContentTables::Get(kFile);
+        return Parse(table.text, table.source);
+    }();
     return shared;
 }
 

@@ -1,7 +1,7 @@
 // The castle table of the content: piece layouts (names, castle-local positions, drawn size,
 // lives, reach, key-piece, priority and debris flags, the anchors) and, per side, how many
-// castle indexes exist and which layout and colour each uses. Read from data/castles.json once
-// per run and validated: a bad field is one log line and a safe value; a broken file falls
+// castle indexes exist and which layout and colour each uses. Compiled in from data/castles.json
+// (or read from a designer's content folder) once per run and validated: a bad field is one log line and a safe value; a broken file falls
 // back to one built-in layout so that every castle path still exists.
 #pragma once
 
@@ -45,7 +45,8 @@ public:
 
     static CastleTable Parse(std::string_view jsonText, std::string_view source);
     static CastleTable LoadFile(const std::string& path);
-    static const CastleTable& Shared();  // data/castles.json, read on first use
+    static constexpr const char* kFile = "castles.json";
+    static const CastleTable& Shared();  // the content's table, read on first use
 
     float playerX = -92.0f;
     float enemyX = 92.0f;

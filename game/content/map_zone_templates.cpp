@@ -22,6 +22,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "game/campaign/location_button.h"
+#include "game/campaign/location_records.h"
 #include "game/campaign/map_screen_controller.h"
 #include "game/campaign/map_zone_buttons.h"
 #include "game/campaign/map_zone_ui.h"
@@ -33,9 +34,7 @@ namespace {
 namespace ui = engine::ui;
 using engine::Color;
 
-constexpr int kZones = 5;
-constexpr std::array<int, kZones> kLocationsPerZone{7, 7, 6, 7, 7};
-constexpr int kEndlessZone = 4;
+constexpr std::array<int, kZoneCount> kLocationsPerZone{7, 7, 6, 7, 7};
 constexpr int kPicturePixels = 96;
 constexpr float kButtonSize = 150.0f;   // canvas units
 
@@ -45,7 +44,7 @@ struct ZoneLook {
     Color sky;
     Color map;
 };
-const std::array<ZoneLook, kZones> kZoneLooks{{
+const std::array<ZoneLook, kZoneCount> kZoneLooks{{
     {{0.30f, 0.58f, 0.25f}, {0.55f, 0.78f, 0.95f}, {0.36f, 0.55f, 0.30f}},   // lowlands
     {{0.52f, 0.56f, 0.50f}, {0.70f, 0.80f, 0.90f}, {0.50f, 0.56f, 0.52f}},   // highlands
     {{0.45f, 0.30f, 0.55f}, {0.75f, 0.60f, 0.85f}, {0.40f, 0.30f, 0.48f}},   // z-lands
@@ -205,7 +204,7 @@ std::string LocationButtonName(std::int32_t zone, std::int32_t location) {
 
 std::shared_ptr<engine::Sprite> MissionPicture(std::int32_t zone, std::int32_t location) {
     static std::map<std::pair<int, int>, std::shared_ptr<engine::Sprite>> pictures;
-    const int safeZone = std::clamp(zone, 0, kZones - 1);
+    const int safeZone = std::clamp(zone, 0, kZoneCount - 1);
     auto& picture = pictures[{safeZone, location}];
     if (!picture) picture = MakeMissionPicture(safeZone, std::clamp(location, 0, 6));
     return picture;
@@ -217,7 +216,7 @@ std::shared_ptr<engine::Sprite> StarFullPicture() {
 }
 
 void RegisterMapZoneTemplates() {
-    for (int zone = 0; zone < kZones; ++zone)
+    for (int zone = 0; zone < kZoneCount; ++zone)
         engine::Resources::Register(MapScreenController::kZoneLayoutPath + std::to_string(zone),
                                     [zone](engine::GameObject& root) { BuildZoneLayout(root, zone); });
 }

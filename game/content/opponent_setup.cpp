@@ -21,7 +21,7 @@ constexpr float kFacePlayerCastleYaw = 270.0f;   // degrees: forward (+z) turned
 
 bool IsEndlessBattle(const engine::Scene& scene) {
     // Template previews are built into scenes that never become the active one.
-    return &scene == engine::Scene::Active() && GameModel::LastPlayedZone() == Manager::kEndlessZone;
+    return &scene == engine::Scene::Active() && GameModel::LastPlayedZone() == kEndlessZone;
 }
 
 void AddEnemySpawner(engine::GameObject& castleRoot, int castleIndex) {

@@ -1,16 +1,11 @@
 #include "game/content/opponent_table.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-
-#ifndef STONEFRONT_CONTENT_DIR
-#define STONEFRONT_CONTENT_DIR "game/content/data"
-#endif
+#include "kit/content_tables.h"
 
 namespace game {
 
@@ -161,19 +156,19 @@ OpponentTable OpponentTable::Parse(std::string_view jsonText, std::string_view s
 }
 
 OpponentTable OpponentTable::LoadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const auto text = kit::ContentTables::ReadFile(path);
+    if (!text) {
         engine::Log("Opponent table unreadable, every castle gets the fallback opponent: " + path);
         return OpponentTable();
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), "opponents.json");
+    return Parse(*text, "opponents.json");
 }
 
 const OpponentTable& OpponentTable::Shared() {
-    static const OpponentTable shared =
-        LoadFile(std::string(STONEFRONT_CONTENT_DIR) + "/opponents.json");
+    static const OpponentTable shared = [] {
+        const kit::TableText table = kit::ContentTables::Get(kFile);
+        return Parse(table.text, table.source);
+    }();
     return shared;
 }
 

@@ -1,6 +1,6 @@
 // The opponent table of the content: per opponent castle index, the kinds the opponent
-// builds, the bounds of its extra build delay and its index. Read from data/opponents.json
-// once per run and validated: a bad field is one log line and a safe value, a castle the file
+// builds, the bounds of its extra build delay and its index. Compiled in from data/opponents.json
+// (or read from a designer's content folder) once per run and validated: a bad field is one log line and a safe value, a castle the file
 // does not name gets the default opponent, and no opponent ever has an empty kind list.
 // The table also carries the endless rule: in an endless battle the opponent releases its
 // units faster, whichever castle the battle drew.
@@ -40,7 +40,8 @@ public:
     // `source` names the table in log lines ("opponents.json").
     static OpponentTable Parse(std::string_view jsonText, std::string_view source);
     static OpponentTable LoadFile(const std::string& path);
-    static const OpponentTable& Shared();   // data/opponents.json, read on first use
+    static constexpr const char* kFile = "opponents.json";
+    static const OpponentTable& Shared();   // the content's table, read on first use
 
     // The opponent of an opponent castle index: its own entry, else the default one.
     const OpponentSpec& For(int castleIndex) const;

@@ -1,17 +1,13 @@
 #include "game/content/unit_catalogue_data.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-
-#ifndef STONEFRONT_CONTENT_DIR
-#define STONEFRONT_CONTENT_DIR "game/content/data"
-#endif
+#include "kit/content_tables.h"
 
 namespace game {
 
@@ -194,18 +190,19 @@ UnitCatalogue UnitCatalogue::Parse(std::string_view jsonText, std::string_view s
 }
 
 UnitCatalogue UnitCatalogue::LoadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const auto text = kit::ContentTables::ReadFile(path);
+    if (!text) {
         engine::Log("Unit table unreadable, every unit uses the fallback values: " + path);
         return UnitCatalogue();
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), "units.json");
+    return Parse(*text, "units.json");
 }
 
 const UnitCatalogue& UnitCatalogue::Shared() {
-    static const UnitCatalogue shared = LoadFile(std::string(STONEFRONT_CONTENT_DIR) + "/units.json");
+    static const UnitCatalogue shared = [] {
+        const kit::TableText table = kit::ContentTables::Get(kFile);
+        return Parse(table.text, table.source);
+    }();
     return shared;
 }
 

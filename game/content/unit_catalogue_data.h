@@ -1,6 +1,7 @@
 // The unit table of the content: per kind its price and build time for the catalogue, and the
 // settings its template gives the unit (lives, damage, speed, reach, gatherer flag, looks).
-// Read from data/units.json once per run and validated: a bad entry or field is one log line
+// Compiled in from data/units.json (or read from a designer's content folder) once per run and
+// validated: a bad entry or field is one log line
 // and falls back to a safe value, a kind missing from the file gets the fallback entry.
 #pragma once
 
@@ -43,7 +44,8 @@ public:
     static UnitCatalogue Parse(std::string_view jsonText, std::string_view source);
     // Reads and parses a file; an unreadable file is one log line and the fallback table.
     static UnitCatalogue LoadFile(const std::string& path);
-    // The content's table, data/units.json, read on first use.
+    static constexpr const char* kFile = "units.json";
+    // The content's table (kit/content_tables.h), read on first use.
     static const UnitCatalogue& Shared();
 
     // Every kind has an entry; a value outside the enumeration gets a log line and the

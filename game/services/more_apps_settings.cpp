@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "kit/content_tables.h"
 #include "game/services/service_settings.h"
 
 namespace game {
@@ -136,19 +135,13 @@ MoreAppsSettings MoreAppsSettings::Read(const json& root, const std::string& sou
 const MoreAppsSettings& MoreAppsSettings::Shared() {
     auto& settings = SharedSettings();
     if (!settings) {
-        const std::string file = ServiceSettings::DefaultFile();
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            engine::Log("MoreAppsSettings: cannot read " + file + ", built-in defaults used");
-            settings = MoreAppsSettings{};
-        } else {
-            std::ostringstream text;
-            text << in.rdbuf();
-            settings = FromText(text.str(), file);
-        }
+        const kit::TableText table = kit::ContentTables::Get(ServiceSettings::kFile);
+        settings = FromText(table.text, table.source);
     }
     return *settings;
 }
+
+void MoreAppsSettings::UseContentTable() { SharedSettings().reset(); }
 
 void MoreAppsSettings::LoadText(const std::string& jsonText, const std::string& source) {
     SharedSettings() = FromText(jsonText, source);

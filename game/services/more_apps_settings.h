@@ -40,6 +40,8 @@ struct MoreAppsSettings {
     static const MoreAppsSettings& Shared();
     // Replaces the shared settings with those of a whole settings text (tests, tools).
     static void LoadText(const std::string& jsonText, const std::string& source);
+    // Back to the content's table (the next Shared() reads it).
+    static void UseContentTable();
     // Reads the "moreApps" section of a parsed settings file; `source` names it in log lines.
     static MoreAppsSettings Read(const nlohmann::json& root, const std::string& source);
 

@@ -1,14 +1,13 @@
 #include "game/services/service_settings.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "kit/content_tables.h"
 
 namespace game {
 
@@ -21,7 +20,7 @@ constexpr std::size_t kNetworkBAppSignatureLength = 40;
 constexpr std::size_t kNetworkASdkKeyLength = 86;
 
 struct State {
-    std::string file = ServiceSettings::DefaultFile();
+    std::optional<std::string> file;   // none: the content's table
     std::optional<ServiceSettings> settings;
 };
 
@@ -51,14 +50,6 @@ std::string AccountLabel(const std::string& source, std::size_t index) {
 
 }  // namespace
 
-std::string ServiceSettings::DefaultFile() {
-#ifdef STONEFRONT_CONTENT_DIR
-    return std::string(STONEFRONT_CONTENT_DIR) + "/services.json";
-#else
-    return "game/content/data/services.json";
-#endif
-}
-
 // Built in are only the accounts' labels: the credentials come from the settings file alone.
 std::array<AdAccount, 2> ServiceSettings::DefaultAccounts() {
     return {AdAccount{"Kestrow GooglePlay", "", "", ""}, AdAccount{"Pellandor GooglePlay", "", "", ""}};
@@ -79,14 +70,14 @@ bool ServiceSettings::IsNetworkASdkKey(const std::string& text) {
 const ServiceSettings& ServiceSettings::Shared() {
     State& s = game::Shared();
     if (!s.settings) {
-        std::ifstream in(s.file, std::ios::binary);
-        if (!in) {
-            engine::Log("ServiceSettings: cannot read " + s.file + ", built-in defaults used");
-            s.settings = ServiceSettings{};
+        if (!s.file) {
+            const kit::TableText table = kit::ContentTables::Get(kFile);
+            s.settings = FromText(table.text, table.source);
+        } else if (const auto text = kit::ContentTables::ReadFile(*s.file)) {
+            s.settings = FromText(*text, *s.file);
         } else {
-            std::ostringstream text;
-            text << in.rdbuf();
-            s.settings = FromText(text.str(), s.file);
+            engine::Log("ServiceSettings: cannot read " + *s.file + ", built-in defaults used");
+            s.settings = ServiceSettings{};
         }
     }
     return *s.settings;
@@ -95,6 +86,12 @@ const ServiceSettings& ServiceSettings::Shared() {
 void ServiceSettings::UseFile(const std::string& path) {
     State& s = game::Shared();
     s.file = path;
+    s.settings.reset();
+}
+
+void ServiceSettings::UseContentTable() {
+    State& s = game::Shared();
+    s.file.reset();
     s.settings.reset();
 }
 

@@ -1,5 +1,6 @@
-// The services' settings (advertising accounts, store links, ...), read once from
-// game/content/data/services.json and validated there. Each section is read by its own
+// The services' settings (advertising accounts, store links, ...), read once from the content
+// table services.json (compiled in from game/content/data/, see kit/content_tables.h) and
+// validated there. Each section is read by its own
 // function; a missing or bad entry is one log line and keeps its built-in default, so the
 // services always have usable values. Credentials are never written to the log.
 #pragma once
@@ -37,10 +38,12 @@ public:
     static const ServiceSettings& Shared();
     // Reads another file from now on (the next Shared() loads it).
     static void UseFile(const std::string& path);
+    // Back to the content's table (the next Shared() loads it).
+    static void UseContentTable();
     // Replaces the shared settings with a parsed and validated JSON text; `source` names it in
     // log lines (tests, tools).
     static void LoadText(const std::string& jsonText, const std::string& source);
-    static std::string DefaultFile();
+    static constexpr const char* kFile = "services.json";
 
     // "accounts": [account 1, account 2], each {"NAME", "networkBAppId",
     // "networkBAppSignature", "networkASdkKey"}. Account 1 is "Kestrow GooglePlay", account 2

@@ -19,7 +19,8 @@ TEST(OptionsTest, ReadsEveryOption) {
     ParsedOptions parsed = ParseOptions({"--headless", "--dt", "0.05", "--set-pref", "A=5",
                                          "--set-pref=B=-3", "--scene", "Map", "--seconds=2.5",
                                          "--seed", "18446744073709551615", "--data-dir", "/tmp/x",
-                                         "--size", "640x480", "--script", "s.txt", "--fullscreen"});
+                                         "--size", "640x480", "--script", "s.txt", "--fullscreen",
+                                         "--content-dir=/tmp/c", "--screenshot-at", "2", "shot.png"});
     ASSERT_EQ(parsed.error, "");
     const Options& o = parsed.options;
     EXPECT_TRUE(o.headless);
@@ -32,6 +33,9 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(*o.size, (std::pair{640, 480}));
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.contentDir, "/tmp/c");
+    EXPECT_DOUBLE_EQ(*o.screenshotAtSeconds, 2.0);
+    EXPECT_EQ(o.screenshotAtPath, "shot.png");
 }
 
 TEST(OptionsTest, PrefValuesMayHoldEqualsSignsOnlyAfterTheKey) {
@@ -65,6 +69,10 @@ TEST(OptionsTest, RejectsBadValues) {
              Case{{"--scene", ""}, "--scene needs"},
              Case{{"--screenshot-frame", "0", "a.png"}, "--screenshot-frame needs"},
              Case{{"--screenshot-frame", "12"}, "--screenshot-frame needs"},
+             Case{{"--content-dir", ""}, "--content-dir needs a folder"},
+             Case{{"--screenshot-at", "2"}, "--screenshot-at needs SECONDS (0 to 1e7) and a FILE"},
+             Case{{"--screenshot-at", "x", "f.png"}, "--screenshot-at needs SECONDS"},
+             Case{{"--screenshot-at=2", "f.png"}, "unknown option \"--screenshot-at=2\""},
              Case{{"--headless=1"}, "takes no value"},
              Case{{"--speed", "2"}, "unknown option \"--speed\""},
              Case{{"map"}, "unknown option \"map\""},

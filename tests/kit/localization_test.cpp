@@ -14,17 +14,16 @@ namespace {
 
 using kit::Localization;
 
-const std::string kShippedTable = std::string(STONEFRONT_SOURCE_DIR) + "/game/content/data/localization.json";
 
 class LocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Localization::UseTableFile(kShippedTable);
+        Localization::UseContentTable();
         Localization::SetSystemLanguageForTests("en_US.UTF-8");
     }
     void TearDown() override {
         Localization::ClearSystemLanguageForTests();
-        Localization::UseTableFile(kShippedTable);
+        Localization::UseContentTable();
     }
 
     engine::LogCapture log;

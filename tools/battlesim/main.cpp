@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/replay.h"
+#include "app/runner.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "game/content/content.h"
@@ -132,6 +133,11 @@ int main(int argc, char** argv) {
         if (!parsed.error.empty()) {
             std::fprintf(stderr, "battlesim: %s\n", parsed.error.c_str());
             return kExitBadInput;
+        }
+        // Checked before the game's log lines are silenced, so that the reason is seen.
+        if (std::string error = app::UseContentFolder(parsed.options.contentDir); !error.empty()) {
+            std::fprintf(stderr, "battlesim: %s\n", error.c_str());
+            return 1;
         }
         return Simulate(parsed.options);
     } catch (const std::exception& e) {

@@ -1,20 +1,15 @@
 #include "tools/battlesim/sim_options.h"
 
 #include <optional>
+#include <utility>
 
+#include "app/command_line.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "tools/battlesim/policy.h"
 
 namespace battlesim {
 namespace {
-
-bool TakesValue(const std::string& name) {
-    for (const char* option : {"--location", "--runs", "--policy", "--seed", "--jobs", "--dt",
-                               "--limit", "--csv", "--json", "--report", "--record", "--size"})
-        if (name == option) return true;
-    return false;
-}
 
 std::string Apply(SimOptions& o, const std::string& name, const std::string& value) {
     if (name == "--location") {
@@ -34,16 +29,9 @@ std::string Apply(SimOptions& o, const std::string& name, const std::string& val
         }
         o.policy = value;
     } else if (name == "--seed") {
-        bool digits = !value.empty() && value.size() <= 20;
-        std::uint64_t seed = 0;
-        for (char c : value) {
-            if (c < '0' || c > '9') { digits = false; break; }
-            std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-            if (seed > (UINT64_MAX - digit) / 10) { digits = false; break; }
-            seed = seed * 10 + digit;
-        }
-        if (!digits) return "--seed needs a whole number from 0 to 2^64-1, got \"" + value + "\"";
-        o.seed = seed;
+        auto seed = app::ParseUnsigned64(value);
+        if (!seed) return "--seed needs a whole number from 0 to 2^64-1, got \"" + value + "\"";
+        o.seed = *seed;
     } else if (name == "--jobs") {
         auto jobs = app::ParseInt(value);
         if (!jobs || *jobs < 1 || *jobs > kMaxJobs)
@@ -65,6 +53,11 @@ std::string Apply(SimOptions& o, const std::string& name, const std::string& val
             return "--limit needs seconds above 0 and at most 1e6, got \"" + value + "\"";
         o.limitSeconds = *limit;
     } else {
+        if (name == "--content-dir") {
+            if (value.empty()) return "--content-dir needs a folder";
+            o.contentDir = value;
+            return "";
+        }
         if (value.empty()) return name + " needs a file";
         if (name == "--csv") o.csvPath = value;
         if (name == "--json") o.jsonPath = value;
@@ -79,43 +72,23 @@ std::string Apply(SimOptions& o, const std::string& name, const std::string& val
 ParsedSimOptions ParseSimOptions(const std::vector<std::string>& args) {
     ParsedSimOptions parsed;
     SimOptions& o = parsed.options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> inlineValue;
-        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            inlineValue = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
-        if (name == "--all" || name == "--quiet" || name == "--verbose" || name == "--help" ||
-            name == "-h") {
-            if (inlineValue) {
-                parsed.error = name + " takes no value";
-                return parsed;
-            }
-            if (name == "--all") o.all = true;
-            if (name == "--quiet") o.quiet = true;
-            if (name == "--verbose") o.verbose = true;
-            if (name == "--help" || name == "-h") o.help = true;
-            continue;
-        }
-        if (!TakesValue(name)) {
-            parsed.error = "unknown option \"" + args[i] + "\" (see --help)";
-            return parsed;
-        }
-        std::string value;
-        if (inlineValue) {
-            value = *inlineValue;
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            parsed.error = name + " needs a value (see --help)";
-            return parsed;
-        }
-        if (auto error = Apply(o, name, value); !error.empty()) {
-            parsed.error = error;
-            return parsed;
-        }
-    }
+    using Values = app::CommandLineOption::Values;
+    std::vector<app::CommandLineOption> options;
+    for (auto [names, target] : {std::pair{std::vector<std::string>{"--all"}, &o.all},
+                                 std::pair{std::vector<std::string>{"--quiet"}, &o.quiet},
+                                 std::pair{std::vector<std::string>{"--verbose"}, &o.verbose},
+                                 std::pair{std::vector<std::string>{"--help", "-h"}, &o.help}})
+        options.push_back({names, Values::None, [target](const std::vector<std::string>&) {
+                               *target = true;
+                               return std::string();
+                           }});
+    for (const char* name : {"--location", "--runs", "--policy", "--seed", "--jobs", "--dt", "--limit", "--csv",
+                             "--json", "--report", "--record", "--content-dir", "--size"})
+        options.push_back({{name}, Values::One, [&o, name](const std::vector<std::string>& values) {
+                               return Apply(o, name, values[0]);
+                           }});
+    parsed.error = app::ReadCommandLine(options, args);
+    if (!parsed.error.empty()) return parsed;
     if (!o.help && !o.all && o.locations.empty())
         parsed.error = "name a location with --location Z_L (or endless), or use --all";
     return parsed;
@@ -138,9 +111,11 @@ std::string SimUsage() {
            "  --report FILE    an HTML page with charts\n"
            "  --record FILE    save the first run of the first location as a replay\n"
            "                   (play it with: stonefront --replay FILE)\n"
+           "  --content-dir DIR  read the content tables from DIR instead of those built in;\n"
+           "                   also the environment variable STONEFRONT_CONTENT_DIR\n"
            "  --quiet          no progress bar\n"
            "  --verbose        the game's log lines on standard error\n"
-           "Exit codes: 0 done, 1 unexpected error, 2 bad option or file.\n";
+           "Exit codes: 0 done, 1 unexpected error or bad content tables, 2 bad option or file.\n";
 }
 
 }  // namespace battlesim

@@ -18,6 +18,7 @@ struct SimOptions {
     double limitSeconds = 900.0;
     int width = 1280, height = 720;   // the screen of the runs (and of a recorded replay)
     std::string csvPath, jsonPath, reportPath, recordPath;
+    std::string contentDir;   // empty: the tables compiled in (or STONEFRONT_CONTENT_DIR)
     bool quiet = false;
     bool verbose = false;
     bool help = false;

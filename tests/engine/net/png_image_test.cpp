@@ -90,5 +90,22 @@ TEST(PngImageTest, EmptyTextureIsNotEncoded) {
     EXPECT_EQ(encoded.error, "no pixels to encode");
 }
 
+// Top-down RGB rows (a screenshot) decode to the same colours, opaque, bottom row first.
+TEST(PngImageTest, RgbRowsFromTheTopDownDecodeOpaqueWithTheRowOrderKept) {
+    const std::vector<std::uint8_t> rows = {10, 20, 30, 40, 50, 60,   // top row
+                                            70, 80, 90, 100, 110, 120};
+    const PngEncodeResult encoded = PngImage::EncodeRows(2, 2, PngColor::Rgb, rows);
+    ASSERT_EQ(encoded.error, "");
+    const PngDecodeResult decoded = PngImage::Decode(encoded.bytes);
+    ASSERT_TRUE(decoded.texture) << decoded.error;
+    const std::vector<std::uint8_t> bottomUp = {70, 80, 90, 255, 100, 110, 120, 255,
+                                                10, 20, 30, 255, 40, 50, 60, 255};
+    EXPECT_EQ(decoded.texture->pixels(), bottomUp);
+
+    // Rows that do not fill the picture are refused, not read past.
+    EXPECT_EQ(PngImage::EncodeRows(2, 2, PngColor::Rgba, rows).error, "no pixels to encode");
+    EXPECT_EQ(PngImage::EncodeRows(3, 2, PngColor::Rgb, rows).error, "no pixels to encode");
+}
+
 }  // namespace
 }  // namespace engine

@@ -49,7 +49,7 @@ TEST_F(EndlessOpponentTest, OnlyAnEndlessBattlesSpawnerGetsTheScaledDelays) {
     const engine::PrefabRef castle = RegisterEnemyCastle(kCastle);
 
     struct Case { int zone; float factor; };
-    for (auto [zone, expected] : {Case{Manager::kEndlessZone, factor}, Case{2, 1.0f}, Case{0, 1.0f}, Case{3, 1.0f}}) {
+    for (auto [zone, expected] : {Case{kEndlessZone, factor}, Case{2, 1.0f}, Case{0, 1.0f}, Case{3, 1.0f}}) {
         GameModel::SetLastPlayedZone(zone);
         EnemySpawner* spawner = InstantiateSpawner(castle);
         ASSERT_NE(spawner, nullptr) << "zone " << zone;
@@ -62,7 +62,7 @@ TEST_F(EndlessOpponentTest, OnlyAnEndlessBattlesSpawnerGetsTheScaledDelays) {
 
 TEST_F(EndlessOpponentTest, ATemplatePreviewKeepsTheCampaignOpponentEvenInTheEndlessZone) {
     constexpr int kCastle = 33;
-    GameModel::SetLastPlayedZone(Manager::kEndlessZone);
+    GameModel::SetLastPlayedZone(kEndlessZone);
     const engine::PrefabRef castle = RegisterEnemyCastle(kCastle);
     auto* preview = castle->Peek().GetComponentInChildren<EnemySpawner>(/*includeInactive=*/true);
     ASSERT_NE(preview, nullptr);

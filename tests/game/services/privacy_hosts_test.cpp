@@ -50,7 +50,7 @@ TEST(PrivacyHostsTest, MissingSectionMeansDefaults) {
 
 TEST(PrivacyHostsTest, ShippedSettingsHaveEveryHost) {
     engine::LogCapture log;
-    ServiceSettings::UseFile(ServiceSettings::DefaultFile());
+    ServiceSettings::UseContentTable();
     const PrivacyHosts& hosts = ServiceSettings::Shared().privacyHosts;
     EXPECT_FALSE(log.Contains("privacyHosts")) << "the shipped file is valid";
     for (const std::string* host : {&hosts.publisher, &hosts.google, &hosts.networkB, &hosts.vungle, &hosts.networkA,

@@ -28,7 +28,7 @@ std::string Settings(const std::string& second, const std::string& link = "https
 
 TEST(ServiceSettingsTest, TheShippedFileHoldsTwoWellFormedAccountsAndAStoreLink) {
     engine::LogCapture log;
-    ServiceSettings::UseFile(ServiceSettings::DefaultFile());
+    ServiceSettings::UseContentTable();
     const ServiceSettings& s = ServiceSettings::Shared();
     EXPECT_EQ(s.accounts[0].NAME, "Kestrow GooglePlay");
     EXPECT_EQ(s.accounts[1].NAME, "Pellandor GooglePlay");

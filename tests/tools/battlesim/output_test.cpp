@@ -106,6 +106,8 @@ TEST(SimOptionsTest, ParsesAndRejects) {
                           Case{{"--location", "2-3"}, "--location needs"},
                           Case{{"--all", "--csv"}, "--csv needs a value"},
                           Case{{"--all", "--quiet=1"}, "takes no value"},
+                          Case{{"--all", "--seed", "+1"}, "--seed needs"},
+                          Case{{"--all", "--content-dir="}, "--content-dir needs a folder"},
                           Case{{"--all", "--fast"}, "unknown option"}}) {
         auto parsed = ParseSimOptions(c.args);
         EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
