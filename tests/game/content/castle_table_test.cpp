@@ -24,10 +24,10 @@ TEST(CastleTableTest, NumbersAFloatCannotHoldKeepTheirDefaultsWithOneLineEach) {
         "enemy": {"count": 1, "layouts": ["a"], "palette": [[0.5, 0.5, 0.5]]}
     })",
                                                  "test.json");
-    EXPECT_EQ(table.playerX, -92.0f);
-    EXPECT_EQ(table.enemyX, 92.0f);
-    EXPECT_EQ(log.Count("test.json: playerX must be a number, using -92"), 1);
-    EXPECT_EQ(log.Count("test.json: enemyX must be a number, using 92"), 1);
+    EXPECT_EQ(table.playerX, -180.0f);
+    EXPECT_EQ(table.enemyX, 180.0f);
+    EXPECT_EQ(log.Count("test.json: playerX must be a number, using -180"), 1);
+    EXPECT_EQ(log.Count("test.json: enemyX must be a number, using 180"), 1);
 
     const CastleLayout& layout = table.LayoutFor(table.enemy, 0);
     EXPECT_EQ(layout.defense, 18.0f);
