@@ -62,6 +62,10 @@ void BuildBackground(engine::GameObject& root, int index) {
         Block(root, "Ground beyond", {side * (kGroundLength + endLength) * 0.5f, -0.5f, 0.0f},
               {endLength, 1.0f, kGroundWidth}, ground);
     }
+    // Between the walkable strip and the backdrop the ground goes on, so no gap shows under it.
+    const float behindWidth = kBackdropDistance - kGroundWidth * 0.5f;
+    Block(root, "Ground behind", {0.0f, -0.5f, (kBackdropDistance + kGroundWidth * 0.5f) * 0.5f},
+          {2.0f * kSceneryHalfLength, 1.0f, behindWidth}, ground);
     Block(root, "Backdrop", {0.0f, 6.0f, kBackdropDistance}, {2.0f * kSceneryHalfLength, 12.0f, 2.0f},
           backdrop);
     // Hills of two sizes in turn along the whole backdrop, shifted a little per index.

@@ -30,23 +30,28 @@ expect-active "Castle icons"
 expect "Tutorial text" "^滑动!$"
 expect-inactive "Character panel"
 expect-inactive "Unit actions"
-# Drag the field leftwards until the camera reaches the enemy castle ...
-drag 1000 400 200 400 1
-wait 1
-drag 1000 400 200 400 1
-wait 1
-drag 1000 400 200 400 1
-wait 2
+# Flick the field leftwards until the camera reaches the enemy castle: a flick in mid-lane
+# glides on, so four of them cross the lane ...
+drag 1150 400 250 400 0.3
+wait 0.5
+drag 1150 400 250 400 0.3
+wait 0.5
+drag 1150 400 250 400 0.3
+wait 0.5
+expect-active "Arrow swipe right"
+drag 1150 400 250 400 0.3
+wait 0.5
 expect-active "Arrow swipe left"
 expect-inactive "Arrow swipe right"
 # ... and back to the player's castle.
-drag 200 400 1000 400 1
-wait 1
-drag 200 400 1000 400 1
-wait 1
-drag 200 400 1000 400 1
-wait 1
-drag 200 400 1000 400 1
+drag 250 400 1150 400 0.3
+wait 0.5
+drag 250 400 1150 400 0.3
+wait 0.5
+drag 250 400 1150 400 0.3
+wait 0.5
+drag 250 400 1150 400 0.3
+wait 0.5
 wait-until-active "Arrow gold miner" 4
 expect-active "Character panel"
 expect "Tutorial text" "^训练2名镭矿工  $"

@@ -28,20 +28,23 @@ wait 1.7'
 
 cat >"$work/win.txt" <<SCRIPT
 $opening
-# The tutorial asks for a look at the enemy castle and back ...
-drag 1000 400 200 400 1
-wait 1
-drag 1000 400 200 400 1
-wait 1
-drag 1000 400 200 400 1
-wait 2
-drag 200 400 1000 400 1
-wait 1
-drag 200 400 1000 400 1
-wait 1
-drag 200 400 1000 400 1
-wait 1
-drag 200 400 1000 400 1
+# The tutorial asks for a look at the enemy castle and back: four quick flicks each way ...
+drag 1150 400 250 400 0.3
+wait 0.5
+drag 1150 400 250 400 0.3
+wait 0.5
+drag 1150 400 250 400 0.3
+wait 0.5
+drag 1150 400 250 400 0.3
+wait 0.5
+drag 250 400 1150 400 0.3
+wait 0.5
+drag 250 400 1150 400 0.3
+wait 0.5
+drag 250 400 1150 400 0.3
+wait 0.5
+drag 250 400 1150 400 0.3
+wait 0.5
 wait-until-active "Arrow gold miner" 4
 # ... then two gold miners, who walk to the nuggets and bring gold home ...
 tap "Character buttons/0"

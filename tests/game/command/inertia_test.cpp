@@ -2,6 +2,9 @@
 // the bounds, standing game time, mouse mode, and the near-castle questions.
 #include "game/command/inertia.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +15,9 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/render/renderer_bounds.h"
 #include "game/battle/enemy_castle_visuals.h"
 #include "game/battle/game_model.h"
 #include "game/battle/manager.h"
@@ -342,6 +348,61 @@ TEST_F(BattleCameraTest, ADragReleasedInMidLaneGlidesOn) {
     const float released = X(inertia);
     StepFrames(30);
     EXPECT_GT(X(inertia), released + 10.0f) << "the view glides on towards the enemy castle";
+}
+
+// At either bound, on a 16:9 and a 20:9 screen, every ray along the screen's side edges meets
+// drawn ground or backdrop, never the end of the world: the scenery goes on past both bounds,
+// and the ground reaches from below the screen to the backdrop.
+TEST_F(BattleCameraTest, SceneryReachesPastTheViewAtBothBounds) {
+    // The x reach of the drawn ground (walkable and beyond) and of the backdrop.
+    float groundMin = 0.0f, groundMax = 0.0f, groundNearZ = 0.0f, groundFarZ = 0.0f;
+    float backdropMin = 0.0f, backdropMax = 0.0f, backdropZ = 0.0f;
+    for (const engine::Renderer* renderer : engine::Renderer::allRenderers()) {
+        const std::string& name = renderer->gameObject().name();
+        const auto box = engine::WorldBoundsOf(*renderer);
+        if (!box) continue;
+        if (name == "Ground" || name == "Ground beyond" || name == "Ground behind") {
+            groundMin = std::min(groundMin, box->min.x);
+            groundMax = std::max(groundMax, box->max.x);
+            groundNearZ = std::min(groundNearZ, box->min.z);
+            groundFarZ = std::max(groundFarZ, box->max.z);
+        } else if (name == "Backdrop") {
+            backdropMin = box->min.x;
+            backdropMax = box->max.x;
+            backdropZ = box->min.z;
+        }
+    }
+    ASSERT_GT(backdropZ, 0.0f);
+    Inertia& inertia = *Inertia::Instance;
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+        engine::Screen::width = width;
+        engine::Screen::height = height;
+        for (float bound : {minX, maxX}) {
+            inertia.transform().SetPosition({bound, 0.0f, 0.0f});
+            for (float edge : {0.0f, static_cast<float>(width)}) {
+                for (int step = 0; step <= 10; ++step) {
+                    const float y = static_cast<float>(height) * static_cast<float>(step) / 10.0f;
+                    const engine::Ray ray = camera->ScreenPointToRay(glm::vec3(edge, y, 0.0f));
+                    // Where the ray meets the ground, unless the backdrop stands in front of it.
+                    const float toGround = ray.direction.y < 0.0f ? -ray.origin.y / ray.direction.y : 1e9f;
+                    const float toBackdrop = ray.direction.z > 0.0f ? (backdropZ - ray.origin.z) / ray.direction.z : 1e9f;
+                    const bool backdrop = toBackdrop < toGround && ray.GetPoint(toBackdrop).y < 12.0f;
+                    // Over the backdrop the ray meets nothing: the sky.
+                    if (!backdrop && (toGround > 1e8f || ray.GetPoint(toGround).z > backdropZ)) continue;
+                    const glm::vec3 hit = ray.GetPoint(backdrop ? toBackdrop : toGround);
+                    if (!backdrop) {
+                        EXPECT_LE(hit.z, groundFarZ) << "a gap between the ground and the backdrop";
+                        EXPECT_GE(hit.z, groundNearZ) << "the ground's near edge in view";
+                    }
+                    const float x = hit.x;
+                    EXPECT_GT(x, backdrop ? backdropMin : groundMin) << width << "x" << height << " at " << bound;
+                    EXPECT_LT(x, backdrop ? backdropMax : groundMax) << width << "x" << height << " at " << bound;
+                }
+            }
+        }
+    }
 }
 
 // Box selection drags over the field: while selection mode is on, the overlay's camera control
