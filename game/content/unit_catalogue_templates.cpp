@@ -29,7 +29,7 @@ constexpr float kBodyWidthShare = 0.35f;     // of the figure's height
 constexpr float kAgentRadiusShare = 0.28f;   // of the figure's height
 constexpr float kRangedReach = 10.0f;        // a stopping distance this long marks a shooter
 constexpr float kDustHeight = 3.0f;          // figures this tall raise dust ...
-constexpr float kDustSpeed = 6.0f;           // ... and so do units this fast
+constexpr float kDustSpeed = 10.5f;          // ... and so do units this fast (cavalry)
 constexpr float kEnemyTint = 0.55f;          // share of red mixed into an opponent's colour
 
 // Animation states of every unit: it starts running; the attack state falls back to running
