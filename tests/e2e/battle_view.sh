@@ -30,15 +30,6 @@ at_least() { compare '>=' 'at least' "$@"; }
 at_most() { compare '<=' 'at most' "$@"; }
 plus() { awk -v a="$1" -v b="$2" 'BEGIN { print a + b }'; }
 
-# COUNT quick flicks of 900 pixels from x FROM to x TO, half a second apart.
-swipes() {
-    local count=$1 from=$2 to=$3
-    for _ in $(seq "$count"); do
-        echo "drag $from 400 $to 400 0.3"
-        echo "wait 0.5"
-    done
-}
-
 opening='wait 0.5
 tap "Location 0_0"
 wait 0.4
@@ -51,9 +42,9 @@ $opening
 print-position "Main Camera"
 print-position "Camera min x"
 expect-active "Arrow swipe right"
-$(swipes 4 1150 250)
+$(flicks 4 1150 250)
 expect-active "Arrow swipe left"
-$(swipes 4 250 1150)
+$(flicks 4 250 1150)
 wait-until-active "Arrow gold miner" 2
 tap "Character buttons/0"
 tap "Character buttons/0"
@@ -89,7 +80,7 @@ done
 # finger has lifted.
 cat >"$work/glide.txt" <<SCRIPT
 $opening
-$(swipes 1 1150 250)
+$(flicks 1 1150 250)
 print-position "Camera max x"
 print-position "Main Camera"
 drag 1000 400 400 400 0.4

@@ -17,7 +17,7 @@ run() {
 }
 has() { contains "$@"; }
 
-cat >"$work/tutorial.txt" <<'SCRIPT'
+cat >"$work/tutorial.txt" <<SCRIPT
 # The first mission, started from the map as a player does.
 wait 0.5
 tap "Location 0_0"
@@ -32,26 +32,13 @@ expect-inactive "Character panel"
 expect-inactive "Unit actions"
 # Flick the field leftwards until the camera reaches the enemy castle: a flick in mid-lane
 # glides on, so four of them cross the lane ...
-drag 1150 400 250 400 0.3
-wait 0.5
-drag 1150 400 250 400 0.3
-wait 0.5
-drag 1150 400 250 400 0.3
-wait 0.5
+$(flicks 3 1150 250)
 expect-active "Arrow swipe right"
-drag 1150 400 250 400 0.3
-wait 0.5
+$(flicks 1 1150 250)
 expect-active "Arrow swipe left"
 expect-inactive "Arrow swipe right"
 # ... and back to the player's castle.
-drag 250 400 1150 400 0.3
-wait 0.5
-drag 250 400 1150 400 0.3
-wait 0.5
-drag 250 400 1150 400 0.3
-wait 0.5
-drag 250 400 1150 400 0.3
-wait 0.5
+$(flicks 4 250 1150)
 wait-until-active "Arrow gold miner" 4
 expect-active "Character panel"
 expect "Tutorial text" "^训练2名镭矿工  $"

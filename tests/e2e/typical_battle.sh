@@ -29,22 +29,8 @@ wait 1.7'
 cat >"$work/win.txt" <<SCRIPT
 $opening
 # The tutorial asks for a look at the enemy castle and back: four quick flicks each way ...
-drag 1150 400 250 400 0.3
-wait 0.5
-drag 1150 400 250 400 0.3
-wait 0.5
-drag 1150 400 250 400 0.3
-wait 0.5
-drag 1150 400 250 400 0.3
-wait 0.5
-drag 250 400 1150 400 0.3
-wait 0.5
-drag 250 400 1150 400 0.3
-wait 0.5
-drag 250 400 1150 400 0.3
-wait 0.5
-drag 250 400 1150 400 0.3
-wait 0.5
+$(flicks 4 1150 250)
+$(flicks 4 250 1150)
 wait-until-active "Arrow gold miner" 4
 # ... then two gold miners, who walk to the nuggets and bring gold home ...
 tap "Character buttons/0"
