@@ -17,7 +17,7 @@ namespace game {
 
 namespace {
 
-// The view: about 65 world units of lane across a 16:9 screen (a fifth of the lane), so a
+// The view: about 75 world units of lane across a 16:9 screen (a fifth of the lane), so a
 // soldier (3.6 units tall once trained) by the player's castle stands some 70 pixels tall on a
 // 720-pixel screen, and proportionally on any other height (the field of view is vertical).
 // The eye aims a little behind the lane, so the lane lies in the lower middle of the screen
