@@ -211,6 +211,7 @@ public:
         if (name == "key") return Key();
         if (name == "hold") return Hold();
         if (name == "print") return SinglePath(StepKind::Print);
+        if (name == "print-position") return SinglePath(StepKind::PrintPosition);
         if (name == "expect") return Expect();
         if (name == "expect-active") return SinglePath(StepKind::ExpectActive);
         if (name == "expect-inactive") return SinglePath(StepKind::ExpectInactive);
@@ -348,6 +349,7 @@ private:
         switch (_step.kind) {
             case StepKind::TapObject: return "tap needs a name path or a point: tap PATH, tap X Y";
             case StepKind::Print: return "print needs a name path: print PATH";
+            case StepKind::PrintPosition: return "print-position needs a name path: print-position PATH";
             case StepKind::ExpectActive: return "expect-active needs a name path";
             case StepKind::ExpectInactive: return "expect-inactive needs a name path";
             case StepKind::WaitUntilActive:

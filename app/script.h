@@ -23,6 +23,7 @@ enum class StepKind {
     Key,              // key
     Hold,             // key, seconds
     Print,            // path
+    PrintPosition,    // path
     Expect,           // path, pattern, regex
     ExpectActive,     // path
     ExpectInactive,   // path

@@ -1,13 +1,18 @@
 #include "app/script_runner.h"
 
 #include <cmath>
+#include <iomanip>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer_bounds.h"
 #include "engine/ui/ui_query.h"
 
 namespace app {
@@ -34,6 +39,25 @@ void ReleaseAt(glm::vec2 point, glm::vec2 previous) {
     engine::Input::SetMouseButton(kPointerButton, false);
     engine::Input::SetTouches(
         {engine::Touch{kFingerId, point, point - previous, engine::TouchPhase::Ended}});
+}
+
+// "x y z" of the object's world position and, when it is on the screen as an interface object
+// or through its drawn shapes seen by the main camera, " | left bottom width height" in pixels.
+std::string PositionReport(const engine::GameObject& object) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(2);
+    const glm::vec3 position = object.transform().position();
+    out << position.x << ' ' << position.y << ' ' << position.z;
+    std::optional<engine::ScreenRect> rect = engine::ScreenRectOf(object);
+    if (!rect)
+        if (const engine::Camera* camera = engine::Camera::main())
+            rect = engine::DrawnScreenRectOf(object, *camera);
+    if (rect) {
+        const glm::vec2 size = rect->max - rect->min;
+        out << std::setprecision(1) << " | " << rect->min.x << ' ' << rect->min.y << ' ' << size.x
+            << ' ' << size.y;
+    }
+    return out.str();
 }
 
 engine::GameObject* Lookup(const ScriptStep& step, bool activeOnly) {
@@ -166,6 +190,13 @@ ScriptRunner::Action ScriptRunner::RunStep(const ScriptStep& step, bool& done) {
             if (!object) return NotFound(step, true);
             auto text = engine::TextOf(*object);
             engine::Log(step.path.text + " = " + (text ? *text : std::string()));
+            done = true;
+            return Action::Finished;
+        }
+        case StepKind::PrintPosition: {
+            engine::GameObject* object = Lookup(step, true);
+            if (!object) return NotFound(step, true);
+            engine::Log(step.path.text + " = " + PositionReport(*object));
             done = true;
             return Action::Finished;
         }

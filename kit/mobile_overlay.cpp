@@ -27,6 +27,10 @@ MobileOverlay* MobileOverlay::Find() {
     return overlay;
 }
 
+bool MobileOverlay::CameraControlOn() {
+    return camEnabled || engine::GameObject::Find(kObjectName) == nullptr;
+}
+
 void MobileOverlay::Awake() {
     deployMode = initialDeployMode;
 }

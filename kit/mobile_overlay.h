@@ -39,6 +39,9 @@ public:
 
     // The overlay object of the active scene, or nullptr when it has none (or it is inactive).
     static MobileOverlay* Find();
+    // Whether the camera may be panned: false only while a scene holds the overlay object and
+    // its camera control is switched off (as during the game's box selection).
+    static bool CameraControlOn();
 
 protected:
     void Awake() override;  // applies initialDeployMode

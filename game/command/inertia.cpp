@@ -9,6 +9,7 @@
 #include "engine/platform/screen.h"
 #include "game/battle/enemy_castle_visuals.h"
 #include "game/battle/player_castle_visuals.h"
+#include "kit/mobile_overlay.h"
 
 namespace game {
 
@@ -70,6 +71,14 @@ bool Inertia::PointerInZone(const glm::vec3& screenPoint) const {
 
 void Inertia::Update() {
     if (engine::Input::touchCount() > 0) _touchSeen = true;
+    if (!kit::MobileOverlay::CameraControlOn()) {
+        // The overlay's camera control is off (box selection drags over the field): the camera
+        // holds still, and no drag or glide carries on once control comes back.
+        dragging = false;
+        speed = glm::vec3(0.0f);
+        avgSpeed = glm::vec3(0.0f);
+        return;
+    }
     const float dt = engine::Time::deltaTime;
     if (usingMouse())
         MouseStep(dt);

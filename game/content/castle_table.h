@@ -28,7 +28,8 @@ struct CastlePieceSpec {
 struct CastleLayout {
     float defense = 18.0f;  // castle-local x of the defenders' gathering point
     float gate = 9.0f;      // castle-local x of the gate (units come out here)
-    float camera = -6.0f;   // castle-local x of the camera bound
+    float camera = 4.0f;    // castle-local x of the camera bound: behind the gate, as units
+                            // beyond the opponent's bound are no attack targets
     std::vector<CastlePieceSpec> pieces;
 };
 
@@ -48,8 +49,8 @@ public:
     static constexpr const char* kFile = "castles.json";
     static const CastleTable& Shared();  // the content's table, read on first use
 
-    float playerX = -92.0f;
-    float enemyX = 92.0f;
+    float playerX = -180.0f;
+    float enemyX = 180.0f;
     CastleSide player;
     CastleSide enemy;
 

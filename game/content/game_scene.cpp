@@ -33,6 +33,7 @@
 #include "game/command/inertia.h"
 #include "game/content/background_templates.h"
 #include "game/content/team_colors.h"
+#include "game/content/battle_view.h"
 #include "game/content/bomb_content.h"
 #include "game/content/battle_navigation.h"
 #include "game/content/castle_templates.h"
@@ -52,17 +53,6 @@ using engine::Color;
 constexpr float kStartPanelFadeSpeed = 1.0f;  // opacity per second: the start panel is gone in 1 s
 const Color kButtonHighlight{1.0f, 0.85f, 0.2f, 1.0f};  // the outline of the chosen unit button
 
-// The battle view at the start of a round: the whole lane, both castles included, with a
-// soldier in mid-field still some 18 pixels tall on a 720-pixel screen.
-// The eye aims behind the lane, so the lane lies in the lower half of the screen between the
-// head-up display over the sky and the unit buttons, and the field's near edge is under them.
-constexpr float kViewStartX = 0.0f;         // world x the view is centred on: mid-field
-constexpr float kViewLaneZ = 0.0f;          // the lane's middle across the field
-constexpr float kViewAimZ = 42.0f;          // world units behind the lane the eye aims at
-constexpr float kViewDistance = 248.0f;     // world units from the eye to the point it aims at
-constexpr float kViewPitchDegrees = 30.0f;  // looking down at the field
-constexpr float kViewFieldOfView = 32.0f;   // vertical, degrees
-constexpr const char* kBattleEyeName = "Battle view";
 
 // --- interface ---
 
@@ -240,22 +230,7 @@ void BuildGameScene(engine::Scene& scene) {
     // After the manager: its Start bakes the ground the manager's Start has just created.
     scene.CreateGameObject("Battle navigation").AddComponent<BattleNavigation>();
 
-    // The battle view. "Main Camera" is an upright rig standing on the lane in the middle of
-    // the view: the player pans it along the world x axis between the castles' camera bounds,
-    // so the bounds and the near-castle queries compare the point the player looks at. The
-    // eye hangs in front of and above it, looking down at the field.
-    engine::GameObject& rig = scene.CreateGameObject("Main Camera");
-    rig.transform().localPosition = {kViewStartX, 0.0f, kViewLaneZ};
-    rig.AddComponent<Inertia>().refObject = &rig.transform();
-    rig.AddComponent<engine::AudioListener>();  // hears the fight where the player looks
-    engine::GameObject& eye = scene.CreateGameObject(kBattleEyeName, &rig.transform());
-    eye.SetTag("MainCamera");
-    const float pitchRadians = glm::radians(kViewPitchDegrees);
-    eye.transform().localPosition = {0.0f, kViewDistance * std::sin(pitchRadians),
-                                     kViewAimZ - kViewDistance * std::cos(pitchRadians)};
-    eye.transform().SetLocalEulerAngles({kViewPitchDegrees, 0.0f, 0.0f});
-    auto& camera = eye.AddComponent<engine::Camera>();
-    camera.fieldOfView = kViewFieldOfView;
+    BuildBattleView(scene);
 
     engine::GameObject& sun = scene.CreateGameObject("Directional Light");
     sun.transform().SetLocalEulerAngles({50.0f, -30.0f, 0.0f});

@@ -1,9 +1,13 @@
 #include "app/script_runner.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "support/scene_test.h"
 
 namespace app {
@@ -194,6 +198,7 @@ TEST_F(ScriptRunnerTest, ActivityExpectations) {
           Case{"expect-active Nowhere", kExitBadInput, "t.txt:1: no object \"Nowhere\""},
           Case{"tap Hidden", kExitBadInput, "t.txt:1: no active object \"Hidden\""},
           Case{"print Nowhere", kExitBadInput, "no object \"Nowhere\""},
+          Case{"print-position Hidden", kExitBadInput, "no active object \"Hidden\""},
           Case{"expect Hidden x", kExitBadInput, "no active object \"Hidden\""}}) {
         log.Clear();
         EXPECT_EQ(Play(c.line), ScriptRunner::Action::Fail) << c.line;
@@ -201,6 +206,41 @@ TEST_F(ScriptRunnerTest, ActivityExpectations) {
         EXPECT_TRUE(log.Contains(c.message)) << c.line;
         EXPECT_EQ(framesRun, 0) << c.line;
     }
+}
+
+// A main camera at the origin looking along +z with a 90 degree view: at 10 units ahead the
+// 720-pixel screen spans 20 units, so a 2 x 4 quad there covers 72 x 144 pixels.
+TEST_F(ScriptRunnerTest, PrintPositionLogsTheWorldPositionAndTheDrawnScreenRectangle) {
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
+    auto& eye = engine::GameObject::Create("Eye");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<engine::Camera>().fieldOfView = 90.0f;
+
+    auto& marker = engine::GameObject::Create("Marker");  // draws nothing itself ...
+    marker.transform().SetPosition({0.0f, 0.0f, 10.0f});
+    auto& face = engine::GameObject::Create("Face", &marker.transform());  // ... its child does
+    face.transform().localScale = {2.0f, 4.0f, 1.0f};
+    face.AddComponent<engine::MeshRenderer>(engine::MeshKind::Quad);
+    auto& hiddenPart = engine::GameObject::Create("Hidden part", &marker.transform());
+    hiddenPart.transform().localScale = {50.0f, 50.0f, 1.0f};
+    hiddenPart.AddComponent<engine::MeshRenderer>(engine::MeshKind::Quad);
+    hiddenPart.SetActive(false);  // not drawn, so not measured
+
+    auto& behind = engine::GameObject::Create("Behind");
+    behind.transform().SetPosition({1.0f, 2.0f, -3.0f});
+    behind.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box);
+    engine::GameObject::Create("Empty").transform().SetPosition({-1.5f, 0.25f, 7.0f});
+
+    EXPECT_EQ(Play("print-position Marker\nprint-position Behind\nprint-position Empty\n"),
+              ScriptRunner::Action::Finished);
+    EXPECT_EQ(framesRun, 0);
+    auto logged = [&](const std::string& line) {
+        return std::find(log.Lines().begin(), log.Lines().end(), line) != log.Lines().end();
+    };
+    EXPECT_TRUE(logged("Marker = 0.00 0.00 10.00 | 604.0 288.0 72.0 144.0"));
+    EXPECT_TRUE(logged("Behind = 1.00 2.00 -3.00"));  // behind the camera: not on the screen
+    EXPECT_TRUE(logged("Empty = -1.50 0.25 7.00"));
 }
 
 TEST_F(ScriptRunnerTest, WaitUntilActiveGoesOnOnceActiveElseFails) {

@@ -17,7 +17,7 @@ run() {
 }
 has() { contains "$@"; }
 
-cat >"$work/tutorial.txt" <<'SCRIPT'
+cat >"$work/tutorial.txt" <<SCRIPT
 # The first mission, started from the map as a player does.
 wait 0.5
 tap "Location 0_0"
@@ -30,23 +30,15 @@ expect-active "Castle icons"
 expect "Tutorial text" "^滑动!$"
 expect-inactive "Character panel"
 expect-inactive "Unit actions"
-# Drag the field leftwards until the camera reaches the enemy castle ...
-drag 1000 400 200 400 1
-wait 1
-drag 1000 400 200 400 1
-wait 1
-drag 1000 400 200 400 1
-wait 2
+# Flick the field leftwards until the camera reaches the enemy castle: a flick in mid-lane
+# glides on, so four of them cross the lane ...
+$(flicks 3 1150 250)
+expect-active "Arrow swipe right"
+$(flicks 1 1150 250)
 expect-active "Arrow swipe left"
 expect-inactive "Arrow swipe right"
 # ... and back to the player's castle.
-drag 200 400 1000 400 1
-wait 1
-drag 200 400 1000 400 1
-wait 1
-drag 200 400 1000 400 1
-wait 1
-drag 200 400 1000 400 1
+$(flicks 4 250 1150)
 wait-until-active "Arrow gold miner" 4
 expect-active "Character panel"
 expect "Tutorial text" "^训练2名镭矿工  $"

@@ -28,20 +28,9 @@ wait 1.7'
 
 cat >"$work/win.txt" <<SCRIPT
 $opening
-# The tutorial asks for a look at the enemy castle and back ...
-drag 1000 400 200 400 1
-wait 1
-drag 1000 400 200 400 1
-wait 1
-drag 1000 400 200 400 1
-wait 2
-drag 200 400 1000 400 1
-wait 1
-drag 200 400 1000 400 1
-wait 1
-drag 200 400 1000 400 1
-wait 1
-drag 200 400 1000 400 1
+# The tutorial asks for a look at the enemy castle and back: four quick flicks each way ...
+$(flicks 4 1150 250)
+$(flicks 4 250 1150)
 wait-until-active "Arrow gold miner" 4
 # ... then two gold miners, who walk to the nuggets and bring gold home ...
 tap "Character buttons/0"

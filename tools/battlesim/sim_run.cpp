@@ -35,11 +35,12 @@ constexpr const char* kArrowSwipeRight = "Arrow swipe right";
 constexpr const char* kArrowSwipeLeft = "Arrow swipe left";
 constexpr int kMaxUnitButtons = 9;
 
-// A pan of the field, as a share of the screen: a finger across most of its width in 1 s.
-constexpr float kSwipeHighX = 1000.0f / 1280.0f;
-constexpr float kSwipeLowX = 200.0f / 1280.0f;
+// A pan of the field, as a share of the screen: a quick flick across most of its width, as a
+// player swipes; in mid-lane it glides on after the release.
+constexpr float kSwipeHighX = 1150.0f / 1280.0f;
+constexpr float kSwipeLowX = 250.0f / 1280.0f;
 constexpr float kSwipeY = 400.0f / 720.0f;
-constexpr double kSwipeSeconds = 1.0;
+constexpr double kSwipeSeconds = 0.3;
 
 int LeadingInt(const std::string& text) {
     int value = 0;

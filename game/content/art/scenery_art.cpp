@@ -28,13 +28,14 @@ const SceneryTheme kHell{SceneryZone::Hell, {0.35f, 0.12f, 0.08f, 1.0f}, {0.5f, 
 const SceneryTheme kCyber{SceneryZone::Cyber, {0.2f, 0.25f, 0.35f, 1.0f}, {0.15f, 0.4f, 0.5f, 1.0f},
                           {0.3f, 0.45f, 0.6f, 1.0f}, 0.005f, {0.08f, 0.05f, 0.2f, 1.0f}};
 
-constexpr float kFieldHalfLength = 118.0f;  // world units along x where props may stand
+constexpr float kFieldHalfLength = 270.0f;  // world units along x where props may stand: past
+                                            // both camera bounds by more than half the widest view
 constexpr float kBackZoneNear = 15.0f;      // props behind the lane, from here ...
 constexpr float kBackZoneFar = 38.0f;       // ... to the backdrop
 constexpr float kFrontZoneNear = -27.0f;    // a few low props between the lane and the camera
 constexpr float kFrontZoneFar = -20.0f;
-constexpr int kBackProps = 34;
-constexpr int kFrontProps = 8;
+constexpr int kBackProps = 78;   // about one every 7 units along the field
+constexpr int kFrontProps = 18;
 
 // A small deterministic generator: props must not consume the battle's seeded draws.
 class PropDraws {
@@ -189,8 +190,10 @@ void BuildSceneryProps(engine::GameObject& root, int index) {
     }
     if (theme.zone == SceneryZone::Cyber) {
         // Glowing lines across the ground, like a circuit board.
-        for (int i = 0; i < 12; ++i) {
-            engine::GameObject& line = builder.Prop("Grid line", {-110.0f + 20.0f * static_cast<float>(i), 0.02f, 0.0f}, 0.0f);
+        constexpr int kGridLines = 27;
+        for (int i = 0; i < kGridLines; ++i) {
+            const float x = -kFieldHalfLength + 20.0f * static_cast<float>(i);
+            engine::GameObject& line = builder.Prop("Grid line", {x, 0.02f, 0.0f}, 0.0f);
             builder.Part(line, MeshKind::Box, {0.0f, 0.0f, 0.0f}, {0.25f, 0.02f, 58.0f},
                          Glow("Neon", {0.2f, 1.0f, 1.0f, 1.0f}));
         }

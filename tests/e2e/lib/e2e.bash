@@ -55,6 +55,16 @@ lacks() {
     fi
 }
 
+# flicks COUNT FROM_X TO_X: script lines for COUNT quick swipes of the battlefield at height 400,
+# 0.3 s each, half a second apart: the way a player pans the battle camera.
+flicks() {
+    local count=$1 from=$2 to=$3
+    for _ in $(seq "$count"); do
+        echo "drag $from 400 $to 400 0.3"
+        echo "wait 0.5"
+    done
+}
+
 # finish: the counts, and the script's exit status.
 finish() {
     echo "$passes passed, $failures failed"

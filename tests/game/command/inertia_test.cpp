@@ -2,6 +2,9 @@
 // the bounds, standing game time, mouse mode, and the near-castle questions.
 #include "game/command/inertia.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,11 +15,16 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/render/renderer_bounds.h"
 #include "game/battle/enemy_castle_visuals.h"
 #include "game/battle/game_model.h"
 #include "game/battle/manager.h"
 #include "game/battle/player_castle_visuals.h"
+#include "game/command/character_manager.h"
 #include "game/content/game_scene.h"
+#include "kit/mobile_overlay.h"
 #include "support/scene_test.h"
 
 namespace game {
@@ -271,36 +279,148 @@ TEST_F(InertiaTest, AutoModeUsesTheMouseUntilTheFirstTouchAndInTheEditor) {
     engine::Application::isEditor = false;
 }
 
-// The battle as the game loads it: the main camera pans over to the enemy castle and back.
-TEST_F(InertiaTest, TheBattleCameraPansToTheEnemyCastleAndBack) {
-    engine::Screen::width = 1280;
-    engine::Screen::height = 720;
-    GameModel::LocationInfo.reset();
-    GameModel::CurrentLocationIndex = 0;
-    Manager::gameOver = Manager::victory = false;
-    engine::Resources::Clear();
-    RegisterGameScene();
-    engine::SceneManager::Register("Map", [](engine::Scene&) {});
-    ASSERT_TRUE(engine::SceneManager::LoadNow("Game"));
-    StepSeconds(1.5f);
-    ASSERT_TRUE(Inertia::Instance);
+// The battle as the game loads it: it opens on the player's castle, a few natural swipes (a
+// flick of most of the screen in a third of a second) pan over to the enemy castle and back,
+// and a drag released in mid-lane glides on.
+class BattleCameraTest : public InertiaTest {
+protected:
+    void SetUp() override {
+        InertiaTest::SetUp();
+        engine::Screen::width = 1280;
+        engine::Screen::height = 720;
+        GameModel::LocationInfo.reset();
+        GameModel::CurrentLocationIndex = 0;
+        Manager::gameOver = Manager::victory = false;
+        CharacterManager::selectionMode = false;
+        kit::MobileOverlay::camEnabled = true;
+        engine::Resources::Clear();
+        RegisterGameScene();
+        engine::SceneManager::Register("Map", [](engine::Scene&) {});
+        ASSERT_TRUE(engine::SceneManager::LoadNow("Game"));
+        StepSeconds(1.5f);
+        ASSERT_TRUE(Inertia::Instance);
+        ASSERT_TRUE(PlayerCastleVisuals::Instance && EnemyCastleVisuals::Instance);
+        minX = PlayerCastleVisuals::Instance->CameraMinX->position().x;
+        maxX = EnemyCastleVisuals::Instance->CameraMaxX->position().x;
+    }
+    void TearDown() override {
+        CharacterManager::selectionMode = false;
+        kit::MobileOverlay::camEnabled = true;
+        InertiaTest::TearDown();
+    }
+    // A flick of 900 pixels in 18 frames, then a pause of half a second.
+    void Swipe(float direction) {
+        const glm::vec2 from{direction < 0 ? 1150.0f : 250.0f, 300.0f};
+        Lift(DragFrom(from, {direction * 50.0f, 0.0f}, 18));
+        StepFrames(30);
+    }
+    float minX = 0.0f;
+    float maxX = 0.0f;
+};
+
+TEST_F(BattleCameraTest, TheBattleOpensOnThePlayersCastleWithRoomToGlideBetweenTheBounds) {
     Inertia& inertia = *Inertia::Instance;
     EXPECT_EQ(inertia.gameObject().name(), "Main Camera");
-    EXPECT_FALSE(inertia.CameraNearEnemyCastle());
+    EXPECT_FLOAT_EQ(X(inertia), minX);
+    EXPECT_TRUE(inertia.CameraNearPlayerCastle());
+    // The no-glide margins at both ends leave a middle stretch of well over a view's width.
+    EXPECT_GT(maxX - minX, 2.0f * Inertia::kNoGlideMargin + 120.0f);
+}
 
-    // Swipes to the left carry the view towards the enemy castle, swipes to the right back.
-    struct Leg { float perFrameX; bool (Inertia::*arrived)() const; };
-    for (auto [perFrameX, arrived] : {Leg{-30.0f, &Inertia::CameraNearEnemyCastle},
-                                      Leg{30.0f, &Inertia::CameraNearPlayerCastle}}) {
+TEST_F(BattleCameraTest, AFewNaturalSwipesPanToTheEnemyCastleAndBack) {
+    Inertia& inertia = *Inertia::Instance;
+    struct Leg { float direction; bool (Inertia::*arrived)() const; };
+    for (auto [direction, arrived] : {Leg{-1.0f, &Inertia::CameraNearEnemyCastle},
+                                      Leg{1.0f, &Inertia::CameraNearPlayerCastle}}) {
         int swipes = 0;
-        for (; swipes < 60 && !(inertia.*arrived)(); ++swipes) {
-            const glm::vec2 from{perFrameX < 0 ? 1100.0f : 200.0f, 300.0f};
-            Lift(DragFrom(from, {perFrameX, 0.0f}, 25));
-            StepFrames(5);
-        }
-        EXPECT_TRUE((inertia.*arrived)()) << "after " << swipes << " swipes of " << perFrameX;
+        for (; swipes < 60 && !(inertia.*arrived)(); ++swipes) Swipe(direction);
+        EXPECT_TRUE((inertia.*arrived)());
+        EXPECT_LE(swipes, 5) << "swipes towards " << direction;
     }
     EXPECT_FALSE(log.Contains("Inertia"));
+}
+
+TEST_F(BattleCameraTest, ADragReleasedInMidLaneGlidesOn) {
+    Inertia& inertia = *Inertia::Instance;
+    inertia.transform().SetPosition({(minX + maxX) * 0.5f, 0.0f, 0.0f});
+    const glm::vec2 at = DragFrom({900, 300}, {-30.0f, 0.0f}, 20);
+    Lift(at);
+    const float released = X(inertia);
+    StepFrames(30);
+    EXPECT_GT(X(inertia), released + 10.0f) << "the view glides on towards the enemy castle";
+}
+
+// At either bound, on a 16:9 and a 20:9 screen, every ray along the screen's side edges meets
+// drawn ground or backdrop, never the end of the world: the scenery goes on past both bounds,
+// and the ground reaches from below the screen to the backdrop.
+TEST_F(BattleCameraTest, SceneryReachesPastTheViewAtBothBounds) {
+    // The x reach of the drawn ground (walkable and beyond) and of the backdrop.
+    float groundMin = 0.0f, groundMax = 0.0f, groundNearZ = 0.0f, groundFarZ = 0.0f;
+    float backdropMin = 0.0f, backdropMax = 0.0f, backdropZ = 0.0f;
+    for (const engine::Renderer* renderer : engine::Renderer::allRenderers()) {
+        const std::string& name = renderer->gameObject().name();
+        const auto box = engine::WorldBoundsOf(*renderer);
+        if (!box) continue;
+        if (name == "Ground" || name == "Ground beyond" || name == "Ground behind") {
+            groundMin = std::min(groundMin, box->min.x);
+            groundMax = std::max(groundMax, box->max.x);
+            groundNearZ = std::min(groundNearZ, box->min.z);
+            groundFarZ = std::max(groundFarZ, box->max.z);
+        } else if (name == "Backdrop") {
+            backdropMin = box->min.x;
+            backdropMax = box->max.x;
+            backdropZ = box->min.z;
+        }
+    }
+    ASSERT_GT(backdropZ, 0.0f);
+    Inertia& inertia = *Inertia::Instance;
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+        engine::Screen::width = width;
+        engine::Screen::height = height;
+        for (float bound : {minX, maxX}) {
+            inertia.transform().SetPosition({bound, 0.0f, 0.0f});
+            for (float edge : {0.0f, static_cast<float>(width)}) {
+                for (int step = 0; step <= 10; ++step) {
+                    const float y = static_cast<float>(height) * static_cast<float>(step) / 10.0f;
+                    const engine::Ray ray = camera->ScreenPointToRay(glm::vec3(edge, y, 0.0f));
+                    // Where the ray meets the ground, unless the backdrop stands in front of it.
+                    const float toGround = ray.direction.y < 0.0f ? -ray.origin.y / ray.direction.y : 1e9f;
+                    const float toBackdrop = ray.direction.z > 0.0f ? (backdropZ - ray.origin.z) / ray.direction.z : 1e9f;
+                    const bool backdrop = toBackdrop < toGround && ray.GetPoint(toBackdrop).y < 12.0f;
+                    // Over the backdrop the ray meets nothing: the sky.
+                    if (!backdrop && (toGround > 1e8f || ray.GetPoint(toGround).z > backdropZ)) continue;
+                    const glm::vec3 hit = ray.GetPoint(backdrop ? toBackdrop : toGround);
+                    if (!backdrop) {
+                        EXPECT_LE(hit.z, groundFarZ) << "a gap between the ground and the backdrop";
+                        EXPECT_GE(hit.z, groundNearZ) << "the ground's near edge in view";
+                    }
+                    const float x = hit.x;
+                    EXPECT_GT(x, backdrop ? backdropMin : groundMin) << width << "x" << height << " at " << bound;
+                    EXPECT_LT(x, backdrop ? backdropMax : groundMax) << width << "x" << height << " at " << bound;
+                }
+            }
+        }
+    }
+}
+
+// Box selection drags over the field: while selection mode is on, the overlay's camera control
+// is off and the camera holds; switched off again, the same drag pans.
+TEST_F(BattleCameraTest, SelectionModeHoldsTheCamera) {
+    Inertia& inertia = *Inertia::Instance;
+    ASSERT_TRUE(kit::MobileOverlay::Find());
+    const float start = X(inertia);
+    ASSERT_TRUE(CharacterManager::Instance);
+    CharacterManager::Instance->selectCharacters();
+    ASSERT_FALSE(kit::MobileOverlay::camEnabled);
+    Lift(DragFrom({1100, 300}, {-30.0f, -5.0f}, 20));
+    StepFrames(30);
+    EXPECT_FLOAT_EQ(X(inertia), start);
+
+    CharacterManager::Instance->selectCharacters();
+    Lift(DragFrom({1100, 300}, {-30.0f, 0.0f}, 20));
+    EXPECT_GT(X(inertia), start + 50.0f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/content/castle_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -24,10 +25,10 @@ TEST(CastleTableTest, NumbersAFloatCannotHoldKeepTheirDefaultsWithOneLineEach) {
         "enemy": {"count": 1, "layouts": ["a"], "palette": [[0.5, 0.5, 0.5]]}
     })",
                                                  "test.json");
-    EXPECT_EQ(table.playerX, -92.0f);
-    EXPECT_EQ(table.enemyX, 92.0f);
-    EXPECT_EQ(log.Count("test.json: playerX must be a number, using -92"), 1);
-    EXPECT_EQ(log.Count("test.json: enemyX must be a number, using 92"), 1);
+    EXPECT_EQ(table.playerX, -180.0f);
+    EXPECT_EQ(table.enemyX, 180.0f);
+    EXPECT_EQ(log.Count("test.json: playerX must be a number, using -180"), 1);
+    EXPECT_EQ(log.Count("test.json: enemyX must be a number, using 180"), 1);
 
     const CastleLayout& layout = table.LayoutFor(table.enemy, 0);
     EXPECT_EQ(layout.defense, 18.0f);
@@ -42,6 +43,26 @@ TEST(CastleTableTest, NumbersAFloatCannotHoldKeepTheirDefaultsWithOneLineEach) {
                              "test.json: layouts.a.pieces[0].scale must be three numbers above 0",
                              "test.json: layouts.a.pieces[0].lives must be a number above 0"})
         EXPECT_EQ(log.Count(line), 1) << line;
+}
+
+// The content's lane: units come out in front of the camera bounds (units beyond the opponent's
+// bound are no attack targets, so one released behind it would be out of reach), and the
+// bounds lie far enough apart for a released drag to glide between the no-glide margins.
+TEST(CastleTableTest, TheContentsCastlesReleaseUnitsInsideTheCameraBounds) {
+    const CastleTable& table = CastleTable::Shared();
+    float minX = -1e9f, maxX = 1e9f;
+    for (int i = 0; i < table.enemy.count; ++i) {
+        const CastleLayout& layout = table.LayoutFor(table.enemy, i);
+        EXPECT_LT(layout.camera, layout.gate) << "opponent castle " << i;
+        EXPECT_LT(layout.camera, layout.defense) << "opponent castle " << i;
+        maxX = std::min(maxX, table.enemyX - layout.camera);
+    }
+    for (int i = 0; i < table.player.count; ++i) {
+        const CastleLayout& layout = table.LayoutFor(table.player, i);
+        EXPECT_LT(layout.camera, layout.gate) << "player castle " << i;
+        minX = std::max(minX, table.playerX + layout.camera);
+    }
+    EXPECT_GT(maxX - minX, 300.0f);
 }
 
 }  // namespace
