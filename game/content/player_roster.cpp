@@ -17,6 +17,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_skin.h"
+#include "engine/ui/ui_theme.h"
 #include "game/command/button_stats.h"
 #include "game/command/character_build_slider_progress.h"
 #include "game/content/effect_templates.h"
@@ -59,12 +61,23 @@ void BuildUnitButton(engine::GameObject& root) {
     button.targetGraphic = &face;
     auto& stats = root.AddComponent<buttonStats>();
 
+    // The name and the price sit on dark bands, readable on every unit's colour.
+    auto band = [&root](const char* name, float y) {
+        auto& plate = ui::CreateImage(root, name, ui::Layout{{0, y}, {1, y}, {0.5f, y}, {0, 0}, {0, 30}},
+                                      Color{0.05f, 0.06f, 0.08f, 0.78f});
+        plate.raycastTarget = false;
+    };
+    band("Name band", 1.0f);
+    band("Price band", 0.0f);
     // The price comes first: the production queue writes it into the first text it finds.
-    ui::CreateText(root, "Price", "0", ui::Layout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 4}, {0, 30}}, 24,
-                   engine::TextAnchor::MiddleCenter, Color::black);
+    ui::CreateText(root, "Price", "0", ui::Layout{{0, 0}, {1, 0}, {0.5f, 0}, {12, 0}, {-24, 30}}, 22,
+                   engine::TextAnchor::MiddleCenter, engine::ui::theme::kAccent);
+    auto& coin = ui::CreateImage(root, "Price coin", ui::Layout{{0, 0}, {0, 0}, {0, 0}, {6, 5}, {20, 20}});
+    coin.sprite = engine::ui::skin::Coin();
+    coin.raycastTarget = false;
 
     engine::Slider& progress = ui::CreateSlider(
-        root, "Progress", ui::Layout{{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {-12, 10}});
+        root, "Progress", ui::Layout{{0, 1}, {1, 1}, {0.5f, 1}, {0, -34}, {-12, 10}});
     progress.interactable = false;  // shows progress only; presses go to the button
     if (auto* background = progress.GetComponent<engine::Image>())
         background->raycastTarget = false;
@@ -80,8 +93,8 @@ void BuildUnitButton(engine::GameObject& root) {
     stats.BuildQueueText = &count;
 
     auto& name = root.AddComponent<UnitButtonLabel>();
-    name.label = &ui::CreateText(root, "Name", "", ui::Layout{{0, 1}, {1, 1}, {0.5f, 1}, {0, -18}, {0, 26}},
-                                 20, engine::TextAnchor::MiddleCenter, Color::black);
+    name.label = &ui::CreateText(root, "Name", "", ui::Layout{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-4, 30}},
+                                 18, engine::TextAnchor::MiddleCenter, engine::ui::theme::kText);
 
     auto& panel = ui::CreatePanel(root, buttonStats::kStatsName,
                                   ui::Layout{{0, 1}, {1, 1}, {0.5f, 0}, {0, 8}, {40, 60}},

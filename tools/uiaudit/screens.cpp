@@ -1,0 +1,76 @@
+#include "tools/uiaudit/screens.h"
+
+#include "game/battle/manager.h"
+#include "kit/interstitial_network_a.h"
+#include "kit/review_prompt.h"
+
+namespace uiaudit {
+
+namespace {
+
+using Prefs = std::vector<std::pair<std::string, int>>;
+
+Prefs Agreed(Prefs more = {}) {
+    more.insert(more.begin(), {"AGREED_START_POLICY", 1});
+    return more;
+}
+
+// Every location of the zones before `zone` won, and `won` of that zone's own.
+Prefs Progress(int zone, int won, int perZone = 6) {
+    Prefs prefs = Agreed();
+    for (int z = 0; z < zone; ++z)
+        for (int l = 0; l < perZone; ++l) prefs.emplace_back(std::to_string(z) + "_" + std::to_string(l) + "COMPLETE", 1);
+    for (int l = 0; l < won; ++l) prefs.emplace_back(std::to_string(zone) + "_" + std::to_string(l) + "COMPLETE", 1);
+    prefs.emplace_back("LAST_PLAYED_ZONE", zone);
+    return prefs;
+}
+
+// A battle past its start panel, with the tutorial of the first mission out of the way.
+constexpr const char* kBattleStarted = "wait 2.5\n";
+const Prefs kBattlePrefs{{"AGREED_START_POLICY", 1}, {"LAST_PLAYED_ZONE", 1}};
+
+}  // namespace
+
+const std::vector<ScreenSetup>& GameScreens() {
+    static const std::vector<ScreenSetup> screens{
+        {"map zone 1", "Map", Agreed(), "wait 0.5\n", {}},
+        {"map mission panel", "Map", Agreed(), "wait 0.5\ntap \"Location 0_0\"\nwait 0.6\n", {}},
+        {"map need more stars", "Map", Progress(1, 0), "wait 0.5\ntap \"OK button\"\nwait 0.3\n"
+                                                       "tap \"Location 1_1\"\nwait 0.6\n", {}},
+        {"map zone unlocked notice", "Map", Progress(1, 0), "wait 0.5\n", {}},
+        {"map zone 2", "Map", Progress(1, 1), "wait 0.5\n", {}},
+        {"map zone 3", "Map", Progress(2, 1), "wait 0.5\n", {}},
+        {"map zone 4", "Map", Progress(3, 1), "wait 0.5\n", {}},
+        {"map endless", "Map", Progress(4, 0), "wait 0.5\n", {}},
+        {"map zone locked", "Map", Agreed(), "wait 0.5\ntap \"Previous zone button\"\nwait 0.6\n", {}},
+        {"consent dialog", "Map", {}, "wait 0.6\n", {}},
+        {"consent dialog ticked", "Map", {}, "wait 0.6\ntap \"Start policy toggle\"\nwait 0.2\n", {}},
+        {"privacy screen", "Map", Agreed(), "wait 0.5\ntap \"Privacy banner\"\nwait 0.3\n", {}},
+        {"privacy partners", "Map", Agreed(),
+         "wait 0.5\ntap \"Privacy banner\"\nwait 0.3\ntap \"Partner links button\"\nwait 0.3\n", {}},
+        {"privacy withdraw dialog", "Map", Agreed(),
+         "wait 0.5\ntap \"Privacy banner\"\nwait 0.3\ntap \"Open opt-out dialog button\"\nwait 0.3\n", {}},
+        {"advertisement", "Map", Agreed(), "wait 0.5\n", [] { kit::ShowLocalAdvertisementPanel("Network A"); }},
+        {"review dialog", "Map", Agreed(), "wait 0.5\n",
+         [] {
+             kit::ReviewPrompt::AskForReview(0, 0.0f, 0.0f, "Enjoying Stonefront?",
+                                             "Would you rate it in the store? It helps a lot.", false);
+         }},
+        {"battle", "Game", kBattlePrefs, kBattleStarted, {}},
+        {"battle pause menu", "Game", kBattlePrefs, std::string(kBattleStarted) + "key escape\nwait 0.2\n", {}},
+        {"battle mission panel", "Game", kBattlePrefs, std::string(kBattleStarted) + "tap \"Mission button\"\nwait 0.2\n", {}},
+        {"battle minimap", "Game", kBattlePrefs, std::string(kBattleStarted) + "tap \"Show\\/hide minimap\"\nwait 0.2\n", {}},
+        {"battle defeat", "Game", kBattlePrefs, std::string(kBattleStarted) + "tap \"Surrender button\"\nwait 0.5\n", {}},
+        {"battle victory", "Game", kBattlePrefs, kBattleStarted,
+         [] {
+             if (game::Manager::Instance) game::Manager::Instance->ShowVictory();
+         }},
+        {"tutorial", "Game", Agreed(), kBattleStarted, {}},
+        {"outro first", "Outro0", Agreed(), "wait 1.5\n", {}},
+        {"outro second", "Outro1", Agreed(), "wait 1.5\n", {}},
+        {"unit gallery", "CharacterCustomization", Agreed(), "wait 0.5\n", {}},
+    };
+    return screens;
+}
+
+}  // namespace uiaudit
