@@ -446,8 +446,8 @@ void BuildInterface(engine::Scene& scene, Manager& manager, CharacterManager& pr
     auto& mission = ui::CreatePanel(canvas, Manager::kMissionPanel, ui::Stretch(), theme::kScrim);
     auto& missionCard = ui::CreatePanel(mission.gameObject(), "Mission card", ui::At({0.5f, 0.55f}, {720, 320}),
                                         theme::kPanel);
-    ui::CreateText(missionCard.gameObject(), Manager::kMissionText, "",
-                   ui::Layout{{0, 0.3f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}}, 32,
+    // The manager finds the text as the panel's own child: it lies over the card's upper part.
+    ui::CreateText(mission.gameObject(), Manager::kMissionText, "", ui::At({0.5f, 0.55f}, {680, 210}, {0, 45}), 32,
                    engine::TextAnchor::MiddleCenter, theme::kText);
     ui::CreateButton(missionCard.gameObject(), "Close mission button", "OK",
                      ui::At({0.5f, 0.15f}, {180, kTarget}),

@@ -112,17 +112,17 @@ void BuildLinksPage(GameObject& box, PrivacyPolicy& policy, GameObject& mainText
     BodyText(links, "Privacy links title", "Our partners' privacy policies", ui::At({0.5f, 0.923f}, {800, 60}), 34);
     const glm::vec2 size{380, kTarget};
     PolicyButton<&PrivacyPolicy::OnButtonLinks>(links, policy, "Publisher privacy button", "Stonefront",
-                                                ui::At({0.28f, 0.79f}, size));
+                                                ui::At({0.28f, 0.80f}, size));
     PolicyButton<&PrivacyPolicy::ButtonGooglePrivacyPolicy>(links, policy, "Google privacy button", "Google",
-                                                            ui::At({0.72f, 0.79f}, size));
+                                                            ui::At({0.72f, 0.80f}, size));
     PolicyButton<&PrivacyPolicy::ButtonNetworkAPrivacyPolicy>(links, policy, "Network A privacy button",
-                                                              "Ad network A", ui::At({0.28f, 0.643f}, size));
+                                                              "Ad network A", ui::At({0.28f, 0.65f}, size));
     PolicyButton<&PrivacyPolicy::ButtonNetworkBPrivacyPolicy>(links, policy, "Network B privacy button",
-                                                              "Ad network B", ui::At({0.72f, 0.643f}, size));
+                                                              "Ad network B", ui::At({0.72f, 0.65f}, size));
     PolicyButton<&PrivacyPolicy::ButtonVunglePrivacyPolicy>(links, policy, "Vungle privacy button", "Vungle",
-                                                            ui::At({0.28f, 0.497f}, size));
+                                                            ui::At({0.28f, 0.50f}, size));
     PolicyButton<&PrivacyPolicy::ButtonFlurryPrivacyPolicy>(links, policy, "Flurry privacy button", "Flurry",
-                                                            ui::At({0.72f, 0.497f}, size));
+                                                            ui::At({0.72f, 0.50f}, size));
     PolicyButton<&PrivacyPolicy::ButtonEngineAdsPrivacyPolicy>(links, policy, "Engine ads privacy button",
                                                                "Engine ads", ui::At({0.5f, 0.35f}, size));
     // Paging needs no rule of the policy: the two pages swap.

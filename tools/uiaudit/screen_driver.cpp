@@ -17,6 +17,7 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr int kMaxFrames = 30 * 120;  // a script that never ends is a broken screen
+constexpr int kFramesAfterCall = 20;
 
 }  // namespace
 
@@ -62,7 +63,8 @@ bool OpenScreen(const ScreenSetup& screen, const std::string& language, std::str
     }
     if (screen.then) {
         screen.then();
-        engine::Engine::Step(static_cast<float>(kFrameSeconds));
+        // Long enough for a panel's opening motion to end.
+        for (int frame = 0; frame < kFramesAfterCall; ++frame) engine::Engine::Step(static_cast<float>(kFrameSeconds));
     }
     return true;
 }

@@ -1,6 +1,8 @@
 #include "tools/uiaudit/screens.h"
 
+#include "engine/core/game_object.h"
 #include "game/battle/manager.h"
+#include "game/campaign/location_objectives_ui_on_map.h"
 #include "kit/interstitial_network_a.h"
 #include "kit/review_prompt.h"
 
@@ -35,8 +37,12 @@ const std::vector<ScreenSetup>& GameScreens() {
     static const std::vector<ScreenSetup> screens{
         {"map zone 1", "Map", Agreed(), "wait 0.5\n", {}},
         {"map mission panel", "Map", Agreed(), "wait 0.5\ntap \"Location 0_0\"\nwait 0.6\n", {}},
-        {"map need more stars", "Map", Progress(1, 0), "wait 0.5\ntap \"OK button\"\nwait 0.3\n"
-                                                       "tap \"Location 1_1\"\nwait 0.6\n", {}},
+        // A locked location's button is hidden, so its page is opened the way a press on it would.
+        {"map need more stars", "Map", Agreed(), "wait 0.5\n",
+         [] {
+             if (engine::GameObject* panel = engine::GameObject::Find("Objectives panel"))
+                 if (auto* page = panel->GetComponent<game::LocationObjectivesUIOnMap>()) page->SetNeedMoreStars(nullptr, 0);
+         }},
         {"map zone unlocked notice", "Map", Progress(1, 0), "wait 0.5\n", {}},
         {"map zone 2", "Map", Progress(1, 1), "wait 0.5\n", {}},
         {"map zone 3", "Map", Progress(2, 1), "wait 0.5\n", {}},
