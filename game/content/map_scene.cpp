@@ -204,7 +204,7 @@ void BuildMissionPanel(engine::GameObject& canvas, MapScreenController& controll
     engine::GameObject& card = ui::CreatePanel(body.gameObject(), "Mission card", ui::At({0.5f, 0.5f}, {760, 420}),
                                                kPanelColor).gameObject();
     engine::GameObject& page = ui::CreateObject(card, "Mission page");
-    auto& icon = ui::CreateImage(page, "Mission icon", Corner({0, 1}, {200, 200}, {130, -140}));
+    auto& icon = ui::CreateImage(page, "Mission icon", Corner({0, 1}, {190, 190}, {50, -40}));
     auto& text = ui::CreateRichText(page, "Mission text", "",
                                     ui::Layout{{0.35f, 0.35f}, {1, 1}, {0.5f, 0.5f}, {-10, -20}, {-20, -20}}, 57,
                                     engine::TextAnchor::MiddleCenter, Color::white);
