@@ -58,6 +58,8 @@ constexpr const char* kPanelHiddenState = "ObjectivesUIHidden";
 const Color kPanelColor = theme::kPanel;
 constexpr float kScrimReach = 3000.0f;   // canvas units a panel's scrim reaches past the panel
 constexpr float kInfoBarHeight = 100.0f;
+constexpr float kInfoLeft = 236.0f;    // the info bar's progress text, then its info text, then
+constexpr float kInfoRight = 280.0f;   // the gallery and cross-promotion buttons
 const Color kGold{1.0f, 0.85f, 0.2f, 1.0f};
 
 // --- animation of the map's own widgets (the animator drives nothing by itself) ---
@@ -301,8 +303,11 @@ void BuildInterface(engine::Scene& scene, MapScreenController& controller) {
                                     engine::TextAnchor::MiddleLeft, Color::white);
     bar.gameObject().AddComponent<MapScreenProgressText>()._text = &progress;
     ui::CreateText(barContent, "Info text", "Win battles to earn stars and open new zones",
-                   ui::Layout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-6, 0}, {-(240 + 124), -8}}, 26,
-                   engine::TextAnchor::MiddleCenter, Color::white);
+                   ui::Layout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {(kInfoLeft - kInfoRight) * 0.5f, 0}, {-(kInfoLeft + kInfoRight), -8}},
+                   26, engine::TextAnchor::MiddleCenter, Color::white);
+    // The unit gallery: the player's army with its prices and strengths.
+    ui::CreateButton(barContent, "Gallery button", "Army", Corner({1, 0.5f}, {150, theme::kTarget}, {-(2 * theme::kGrid + theme::kTarget + 8), 0}),
+                     [target] { if (target) target->LoadCharacterCustomization(); });
     controller._lowerInfoBar = &bar.gameObject();
 
     // The cross-promotion button lives here; the panels hide it while they are open.
