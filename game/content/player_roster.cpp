@@ -1,5 +1,6 @@
 #include "game/content/player_roster.h"
 
+#include <algorithm>
 #include <map>
 
 #include <string>
@@ -19,7 +20,9 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_skin.h"
 #include "engine/ui/ui_theme.h"
+#include "game/battle/game_model.h"
 #include "game/command/button_stats.h"
+#include "game/command/character_manager.h"
 #include "game/command/character_build_slider_progress.h"
 #include "game/content/effect_templates.h"
 #include "game/content/unit_catalogue_data.h"
@@ -60,6 +63,11 @@ void BuildUnitButton(engine::GameObject& root) {
     auto& button = root.AddComponent<engine::Button>();
     button.targetGraphic = &face;
     auto& stats = root.AddComponent<buttonStats>();
+    // First under the face, so the name and the price stay bright over it.
+    auto& shade = ui::CreateImage(root, "Too dear shade", ui::Stretch(), Color{0.05f, 0.05f, 0.07f, 0.6f});
+    shade.raycastTarget = false;
+    shade.gameObject().SetActive(false);
+    root.AddComponent<UnitButtonAffordability>().shade = &shade.gameObject();
 
     // The name and the price sit on dark bands, readable on every unit's colour.
     auto band = [&root](const char* name, float y) {
@@ -83,8 +91,9 @@ void BuildUnitButton(engine::GameObject& root) {
         background->raycastTarget = false;
     progress.gameObject().AddComponent<CharacterBuildSliderProgress>()._slider = &progress;
 
+    // Over the top right corner, clear of the name.
     auto& badge = ui::CreateImage(root, "Queue badge",
-                                  ui::Layout{{1, 1}, {1, 1}, {0.5f, 0.5f}, {-6, -6}, {32, 32}},
+                                  ui::Layout{{1, 1}, {1, 1}, {0.5f, 0.5f}, {-4, 8}, {32, 32}},
                                   Color{0.85f, 0.15f, 0.1f, 1.0f});
     badge.raycastTarget = false;
     auto& count = ui::CreateText(badge.gameObject(), "Count", "0", ui::Stretch(), 22,
@@ -161,6 +170,20 @@ std::string UnitButtonLabel::DisplayName(const std::string& kindName) {
 void UnitButtonLabel::Start() {
     const auto* face = GetComponent<engine::Image>();
     if (label && face && face->sprite) label->text = DisplayName(face->sprite->name);
+}
+
+void UnitButtonAffordability::Update() {
+    const CharacterManager* production = CharacterManager::Instance.get();
+    if (!shade || !production) return;
+    // The button's place in the row is its troop's place in the roster.
+    const engine::Transform* row = transform().parent();
+    if (!row) return;
+    const auto& siblings = row->children();
+    const auto at = std::find(siblings.begin(), siblings.end(), &transform());
+    const auto index = static_cast<std::size_t>(at - siblings.begin());
+    if (at == siblings.end() || index >= production->troops.size()) return;
+    const bool tooDear = GameModel::Gold < production->troops[index].troopCosts;
+    if (shade->activeSelf() != tooDear) shade->SetActive(tooDear);
 }
 
 void UnitButtonRow::LateUpdate() {
