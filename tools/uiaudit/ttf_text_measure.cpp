@@ -74,50 +74,37 @@ glm::vec2 TtfTextMeasure::Size(const std::string& text, int fontPixels, int wrap
     if (!font) return {0.0f, 0.0f};
     std::vector<std::string> lines;
     std::string line;
-    // Pieces that stay together: a word with the blanks after it, or one CJK character.
+    auto trimmed = [](std::string t) {
+        // Trailing blanks never push a line over: they go at a break.
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        return t;
+    };
+    // Places a piece that stays together (a word with the blanks after it, or one CJK
+    // character): on this line if it fits, else on the next; a piece wider than a whole line
+    // is broken between its characters.
+    auto place = [&](const std::string& piece) {
+        if (piece.empty()) return;
+        if (!line.empty() && Width(font, trimmed(line + piece)) > wrapPixels) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += piece;
+        if (Width(font, trimmed(line)) <= wrapPixels) return;
+        std::string part;
+        for (const CodePoint& cp : Decode(line)) {
+            if (!part.empty() && Width(font, trimmed(part + cp.bytes)) > wrapPixels) {
+                lines.push_back(part);
+                part.clear();
+            }
+            part += cp.bytes;
+        }
+        line = part;
+    };
     auto flush = [&] {
         lines.push_back(line);
         line.clear();
     };
     std::string piece;
-    auto place = [&](const std::string& p) {
-        if (p.empty()) return;
-        std::string joined = line + p;
-        // Trailing blanks never push a line over: the font front end drops them at a break.
-        std::string trimmed = joined;
-        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-        if (line.empty() || Width(font, trimmed) <= wrapPixels) {
-            line = joined;
-            if (Width(font, trimmed) > wrapPixels) {
-                // A single piece wider than the line: broken between its characters.
-                std::string part;
-                line.clear();
-                for (const CodePoint& cp : Decode(p)) {
-                    if (!part.empty() && Width(font, part + cp.bytes) > wrapPixels) {
-                        lines.push_back(part);
-                        part.clear();
-                    }
-                    part += cp.bytes;
-                }
-                line = part;
-            }
-            return;
-        }
-        flush();
-        line = p;
-        if (Width(font, p) > wrapPixels) {
-            line.clear();
-            std::string part;
-            for (const CodePoint& cp : Decode(p)) {
-                if (!part.empty() && Width(font, part + cp.bytes) > wrapPixels) {
-                    lines.push_back(part);
-                    part.clear();
-                }
-                part += cp.bytes;
-            }
-            line = part;
-        }
-    };
     for (const CodePoint& cp : Decode(text)) {
         if (cp.value == '\n') {
             place(piece);
