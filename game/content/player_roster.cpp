@@ -91,9 +91,9 @@ void BuildUnitButton(engine::GameObject& root) {
         background->raycastTarget = false;
     progress.gameObject().AddComponent<CharacterBuildSliderProgress>()._slider = &progress;
 
-    // Over the top right corner, clear of the name.
+    // On the top right corner, its middle on the face (a press on it reaches the button).
     auto& badge = ui::CreateImage(root, "Queue badge",
-                                  ui::Layout{{1, 1}, {1, 1}, {0.5f, 0.5f}, {-4, 8}, {32, 32}},
+                                  ui::Layout{{1, 1}, {1, 1}, {0.5f, 0.5f}, {-8, -2}, {32, 32}},
                                   Color{0.85f, 0.15f, 0.1f, 1.0f});
     badge.raycastTarget = false;
     auto& count = ui::CreateText(badge.gameObject(), "Count", "0", ui::Stretch(), 22,
