@@ -4,6 +4,7 @@
 #include "game/battle/manager.h"
 #include "game/campaign/location_objectives_ui_on_map.h"
 #include "kit/interstitial_network_a.h"
+#include "kit/localization.h"
 #include "kit/review_prompt.h"
 
 namespace uiaudit {
@@ -60,8 +61,9 @@ const std::vector<ScreenSetup>& GameScreens() {
         {"advertisement", "Map", Agreed(), "wait 0.5\n", [] { kit::ShowLocalAdvertisementPanel("Network A"); }},
         {"review dialog", "Map", Agreed(), "wait 0.5\n",
          [] {
-             kit::ReviewPrompt::AskForReview(0, 0.0f, 0.0f, "Enjoying Stonefront?",
-                                             "Would you rate it in the store? It helps a lot.", false);
+             // The game's own texts, in the language of the run.
+             kit::ReviewPrompt::AskForReview(0, 0.0f, 0.0f, kit::Localization::Get("REVIEW_HELLO"),
+                                             kit::Localization::Get("REVIEW_TEXT_GOOGLE"), false);
          }},
         {"battle", "Game", kBattlePrefs, kBattleStarted, {}},
         {"battle pause menu", "Game", kBattlePrefs, std::string(kBattleStarted) + "key escape\nwait 0.2\nexpect-active \"Pause panel\"\n", {}},
