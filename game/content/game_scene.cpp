@@ -456,8 +456,6 @@ void BuildInterface(engine::Scene& scene, Manager& manager, CharacterManager& pr
                      },
                      theme::kPrimary);
 
-    BuildResultPanels(canvas, manager);
-
     // Drawn over the battle until it has faded out; its picture is the panel's own image.
     auto& start =
         ui::CreatePanel(canvas, Manager::kStartPanel, ui::Stretch(), Color{0.0f, 0.0f, 0.0f, 1.0f});
@@ -471,6 +469,9 @@ void BuildInterface(engine::Scene& scene, Manager& manager, CharacterManager& pr
     pause.onButtonSound = [] {
         if (GameSounds::Instance) GameSounds::Instance->PlayButtonSound();
     };
+    // After the pause menu: the end of a round covers its button too (time stands still then,
+    // so the menu itself never opens over them).
+    BuildResultPanels(canvas, manager);
 
     auto& gameUi = scene.CreateGameObject("Game UI").AddComponent<GameUI>();
     gameUi._gameUI = &gamePanel;
