@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/render/color.h"
 #include "engine/ui/button.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/ui_builder.h"
 
 namespace kit {
@@ -159,7 +160,8 @@ bool ShowLocalAdvertisementPanel(const std::string& networkLabel) {
     ui::CreateButton(canvas, "Close advertisement button", "X", ui::At({1.0f, 1.0f}, {90.0f, 90.0f}, {-70.0f, -70.0f}),
                      [panel] {
                          if (panel) engine::Destroy(*panel);   // gone at the end of the frame
-                     });
+                     })
+        .gameObject().AddComponent<engine::SafeArea>();   // clear of a phone's camera hole
     return true;
 }
 

@@ -13,7 +13,11 @@
 #include "engine/render/color.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_theme.h"
+#include "kit/hud_fps.h"
 
 namespace kit {
 
@@ -81,6 +85,19 @@ void PauseMenu::Start() {
             if (self) self->SetQuality(static_cast<int>(std::lround(value)));
         });
     }
+    const bool showFps = engine::PlayerPrefs::GetInt(FPS_KEY, 0) == 1;
+    if (fpsReadout) fpsReadout->SetActive(showFps);
+    if (fpsToggle) {
+        fpsToggle->SetIsOnWithoutNotify(showFps);
+        fpsToggle->onValueChanged.AddListener([self](bool on) {
+            if (self) self->ShowFps(on);
+        });
+    }
+}
+
+void PauseMenu::ShowFps(bool shown) {
+    if (fpsReadout) fpsReadout->SetActive(shown);
+    engine::PlayerPrefs::SetInt(FPS_KEY, shown ? 1 : 0);
 }
 
 // The counter catches a loss and return within one frame; the flag catches a front end or
@@ -168,45 +185,78 @@ void PauseMenu::SetQuality(int level) {
 
 PauseMenu& BuildPauseMenu(engine::Transform& canvas) {
     namespace ui = engine::ui;
+    namespace theme = engine::ui::theme;
     auto& root = ui::CreateObject(canvas.gameObject(), "Pause menu");
     auto& menu = root.AddComponent<PauseMenu>();
 
-    menu.pauseButton = &ui::CreateButton(root, "Pause button", "II",
-                                         ui::Layout{{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {90, 90}});
+    // The pause button in the top right corner, clear of the display cut-out.
+    auto& pause = ui::CreateButton(root, "Pause button", "II",
+                                   ui::Layout{{1, 1}, {1, 1}, {1, 1}, {-theme::kGrid, -theme::kGrid},
+                                              {theme::kTarget, theme::kTarget}});
+    if (engine::Transform* label = pause.transform().Find("Text")) {
+        if (auto* rect = label->GetComponent<engine::RectTransform>()) {
+            rect->SetAnchors({0.0f, 0.35f}, {1.0f, 1.0f});
+            rect->sizeDelta = rect->anchoredPosition = {0.0f, 0.0f};
+        }
+    }
+    ui::CreateText(pause.gameObject(), "Caption", "Pause", ui::Layout{{0, 0}, {1, 0.4f}, {0.5f, 0.5f}, {0, 4}, {0, 0}},
+                   theme::kCaptionSize, engine::TextAnchor::MiddleCenter, theme::kButtonText);
+    pause.gameObject().AddComponent<engine::SafeArea>();
+    menu.pauseButton = &pause;
 
-    auto& panel =
-        ui::CreatePanel(root, "Pause panel", ui::Stretch(), engine::Color{0.0f, 0.0f, 0.0f, 0.7f});
+    // The frame-rate readout, when the player wants it: bottom right, above the unit buttons.
+    auto& readout = ui::CreatePanel(root, "Frame rate", ui::Layout{{1, 0}, {1, 0}, {1, 0}, {-theme::kGrid, 142}, {170, 44}},
+                                    theme::kPlate);
+    readout.raycastTarget = false;
+    auto& meter = readout.gameObject().AddComponent<HUDFPS>();
+    meter.text = &ui::CreateText(readout.gameObject(), "Frame rate text", "", ui::Stretch(6.0f), theme::kBodySize,
+                                 engine::TextAnchor::MiddleCenter, theme::kText);
+    readout.gameObject().AddComponent<engine::SafeArea>();
+    readout.gameObject().SetActive(false);
+    menu.fpsReadout = &readout.gameObject();
+
+    // A modal: the scrim dims the battle and takes every touch; the card holds the menu.
+    auto& panel = ui::CreatePanel(root, "Pause panel", ui::Stretch(), theme::kScrim);
     menu.panel = &panel.gameObject();
-    auto& panelObject = panel.gameObject();
-    ui::CreateText(panelObject, "Pause title", "Paused", ui::At({0.5f, 0.88f}, {600, 80}), 48,
-                   engine::TextAnchor::MiddleCenter, engine::Color::white);
-    menu.resumeButton =
-        &ui::CreateButton(panelObject, "Resume button", "Resume", ui::At({0.5f, 0.72f}, {360, 80}));
-    menu.backToMapButton = &ui::CreateButton(panelObject, "Back to map button", "Back to map",
-                                             ui::At({0.5f, 0.60f}, {360, 80}));
-    menu.restartButton = &ui::CreateButton(panelObject, "Restart button", "Restart",
-                                           ui::At({0.5f, 0.48f}, {360, 80}));
-    ui::CreateText(panelObject, "Volume label", "Volume", ui::At({0.5f, 0.36f}, {360, 50}), 28,
-                   engine::TextAnchor::MiddleCenter, engine::Color::white);
-    menu.volumeSlider =
-        &ui::CreateSlider(panelObject, "Volume slider", ui::At({0.5f, 0.30f}, {360, 30}), 0.0f,
-                          1.0f, engine::AudioListener::volume());
-    ui::CreateText(panelObject, "Quality label", "Graphics quality",
-                   ui::At({0.5f, 0.20f}, {360, 50}), 28, engine::TextAnchor::MiddleCenter,
-                   engine::Color::white);
-    auto& quality =
-        ui::CreateSlider(panelObject, "Quality slider", ui::At({0.5f, 0.14f}, {360, 30}),
-                         static_cast<float>(kLowestQuality), static_cast<float>(kHighestQuality),
-                         static_cast<float>(engine::QualitySettings::level));
+    auto& card = ui::CreatePanel(panel.gameObject(), "Pause card", ui::At({0.5f, 0.5f}, {880, 470}), theme::kPanel);
+    auto& cardObject = card.gameObject();
+    ui::CreateText(cardObject, "Pause title", "Paused", ui::Layout{{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-40, 64}},
+                   theme::kTitleSize, engine::TextAnchor::MiddleCenter, theme::kText);
+
+    // Left column: where to go; right column: the settings.
+    const glm::vec2 buttonSize{340, theme::kTarget};
+    auto column = [](float x, float y) { return ui::Layout{{x, 1}, {x, 1}, {0.5f, 1}, {0, -y}, {0, 0}}; };
+    auto place = [&](ui::Layout layout, glm::vec2 size) {
+        layout.sizeDelta = size;
+        return layout;
+    };
+    menu.resumeButton = &ui::CreateButton(cardObject, "Resume button", "Resume", place(column(0.25f, 110), buttonSize), {},
+                                          theme::kPrimary);
+    menu.backToMapButton =
+        &ui::CreateButton(cardObject, "Back to map button", "Back to map", place(column(0.25f, 110 + 88), buttonSize));
+    menu.restartButton =
+        &ui::CreateButton(cardObject, "Restart button", "Restart", place(column(0.25f, 110 + 176), buttonSize));
+
+    const glm::vec2 labelSize{380, 36}, sliderSize{380, theme::kTarget};
+    ui::CreateText(cardObject, "Volume label", "Volume", place(column(0.73f, 96), labelSize), theme::kBodySize,
+                   engine::TextAnchor::MiddleLeft, theme::kText);
+    menu.volumeSlider = &ui::CreateSlider(cardObject, "Volume slider", place(column(0.73f, 134), sliderSize), 0.0f,
+                                          1.0f, engine::AudioListener::volume());
+    ui::CreateText(cardObject, "Quality label", "Graphics quality", place(column(0.73f, 222), labelSize),
+                   theme::kBodySize, engine::TextAnchor::MiddleLeft, theme::kText);
+    auto& quality = ui::CreateSlider(cardObject, "Quality slider", place(column(0.73f, 260), sliderSize),
+                                     static_cast<float>(kLowestQuality), static_cast<float>(kHighestQuality),
+                                     static_cast<float>(engine::QualitySettings::level));
     quality.wholeNumbers = true;
     menu.qualitySlider = &quality;
-    panelObject.SetActive(false);
+    menu.fpsToggle = &ui::CreateToggle(cardObject, "Frame rate toggle", "Show frame rate",
+                                       place(column(0.73f, 360), {380, theme::kTarget}), false);
+    panel.gameObject().SetActive(false);
 
-    auto& overlay = ui::CreatePanel(root, "Loading overlay", ui::Stretch(),
-                                    engine::Color{0.5f, 0.5f, 0.5f, 1.0f});
+    auto& overlay = ui::CreatePanel(root, "Loading overlay", ui::Stretch(), theme::kBackground);
     ui::CreateText(overlay.gameObject(), "Loading text", "Loading...",
                    ui::At({0.5f, 0.5f}, {600, 80}), 40, engine::TextAnchor::MiddleCenter,
-                   engine::Color::white);
+                   theme::kText);
     menu.loadingOverlay = &overlay.gameObject();
     overlay.gameObject().SetActive(false);
     return menu;

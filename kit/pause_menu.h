@@ -15,6 +15,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
 
 namespace kit {
 
@@ -22,6 +23,7 @@ class PauseMenu final : public engine::Component {
 public:
     static constexpr const char* VOLUME_KEY = "PAUSE_MENU_VOLUME";    // float 0 .. 1
     static constexpr const char* QUALITY_KEY = "PAUSE_MENU_QUALITY";  // int 0 low .. 2 high
+    static constexpr const char* FPS_KEY = "PAUSE_MENU_SHOW_FPS";     // int 1: the frame-rate readout shows
     static constexpr const char* MAP_SCENE = "Map";
     static constexpr const char* GAME_SCENE = "Game";
 
@@ -41,6 +43,8 @@ public:
     engine::Ref<engine::Slider> volumeSlider;        // 0 .. 1
     engine::Ref<engine::Slider> qualitySlider;       // whole numbers 0 .. 2
     engine::Ref<engine::GameObject> loadingOverlay;  // shown while the next scene loads
+    engine::Ref<engine::Toggle> fpsToggle;            // switches the frame-rate readout
+    engine::Ref<engine::GameObject> fpsReadout;       // the readout (a kit::HUDFPS and its text)
 
     bool isOpen() const;
     void Open();   // shows the panel; time scale 0 unless multiplayer
@@ -50,6 +54,7 @@ public:
     void Restart();                // click, loading overlay, scene "Game" at the end of the frame
     void SetVolume(float volume);  // the global volume, stored
     void SetQuality(int level);    // the graphics quality, stored
+    void ShowFps(bool shown);      // the frame-rate readout, stored
 
 protected:
     // Applies the stored settings and wires the widgets (the builder has filled them in).

@@ -23,6 +23,31 @@ void AddQuad(std::vector<UiPoint>& out, UiRect rect, UiRect uv, glm::vec2 from, 
     out.insert(out.end(), {a, b, c, a, c, d});
 }
 
+}  // namespace
+
+std::vector<UiPoint> SlicedRect(UiRect rect, UiRect uv, glm::vec4 border, glm::vec4 borderUv) {
+    const glm::vec2 size = rect.max - rect.min;
+    // Corners that do not fit shrink together, keeping their shape.
+    const float fitX = border.x + border.z > size.x && border.x + border.z > 0.0f ? size.x / (border.x + border.z) : 1.0f;
+    const float fitY = border.y + border.w > size.y && border.y + border.w > 0.0f ? size.y / (border.y + border.w) : 1.0f;
+    const float fit = std::min(fitX, fitY);
+    const float xs[4] = {rect.min.x, rect.min.x + border.x * fit, rect.max.x - border.z * fit, rect.max.x};
+    const float ys[4] = {rect.min.y, rect.min.y + border.y * fit, rect.max.y - border.w * fit, rect.max.y};
+    const float us[4] = {uv.min.x, uv.min.x + borderUv.x, uv.max.x - borderUv.z, uv.max.x};
+    const float vs[4] = {uv.min.y, uv.min.y + borderUv.y, uv.max.y - borderUv.w, uv.max.y};
+    std::vector<UiPoint> out;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] <= 0.0f || ys[j + 1] - ys[j] <= 0.0f) continue;
+            const UiPoint a{{xs[i], ys[j]}, {us[i], vs[j]}}, b{{xs[i + 1], ys[j]}, {us[i + 1], vs[j]}};
+            const UiPoint c{{xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}}, d{{xs[i], ys[j + 1]}, {us[i], vs[j + 1]}};
+            out.insert(out.end(), {a, b, c, a, c, d});
+        }
+    return out;
+}
+
+namespace {
+
 // Where a ray from `centre` (inside the unit square) leaves the square.
 glm::vec2 SquareExit(glm::vec2 centre, float angle) {
     const glm::vec2 dir{std::cos(angle), std::sin(angle)};

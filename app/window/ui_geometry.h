@@ -28,6 +28,11 @@ struct UiRect {
 std::vector<UiPoint> FilledRect(UiRect rect, UiRect uv, engine::FillMethod method, int origin,
                                 float amount);
 
+// Nine quads of a sliced picture: the corners keep `border` (left, bottom, right, top, in the
+// rectangle's units), the edges stretch one way and the middle both. Borders larger than the
+// rectangle shrink evenly. `borderUv` is the same border in texture coordinates.
+std::vector<UiPoint> SlicedRect(UiRect rect, UiRect uv, glm::vec4 border, glm::vec4 borderUv);
+
 // The largest rectangle of the given width / height ratio centred in `rect`.
 UiRect FitAspect(UiRect rect, float aspect);
 

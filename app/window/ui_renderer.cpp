@@ -142,6 +142,14 @@ void UiRenderer::DrawImage(const engine::Image& image, const engine::UiNode& nod
         }
     }
     const bool filled = image.type == engine::ImageType::Filled;
+    if (image.type == engine::ImageType::Sliced && sprite && texture != _atlas.texture() &&
+        sprite->border != glm::vec4(0.0f)) {
+        const glm::vec2 pixels{static_cast<float>(sprite->texture->width()), static_cast<float>(sprite->texture->height())};
+        const glm::vec4 borderUv = sprite->border / glm::vec4(pixels, pixels);
+        const auto points = SlicedRect(rect, uv, sprite->border, borderUv);
+        if (!points.empty()) DrawOutlined(image, points, map, color, texture);
+        return;
+    }
     const auto points = FilledRect(rect, uv, filled ? image.fillMethod : engine::FillMethod::Horizontal,
                                    image.fillOrigin, filled ? image.fillAmount() : 1.0f);
     if (!points.empty()) DrawOutlined(image, points, map, color, texture);

@@ -7,11 +7,21 @@
 
 namespace engine {
 
+// Pixels at each edge of the screen that a phone's display cut-out or rounded corners hide.
+struct ScreenInsets {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+};
+
 struct Screen {
     static inline int width = 1280;    // pixels; set by the front end or --size
     static inline int height = 720;
     static inline int sleepTimeout = -2;   // -1 never sleep, -2 system setting
     static inline float dpi = 160.0f;
+    // Where controls must not go; interface layers under an engine::SafeArea keep clear of it.
+    static inline ScreenInsets safeInsets;
 };
 
 enum class NetworkReachability { NotReachable, ReachableViaCarrier, ReachableViaLocalArea };

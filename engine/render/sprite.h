@@ -36,6 +36,10 @@ public:
     std::string textureKey;                    // a texture the front end knows by name
     std::shared_ptr<const Texture2D> texture;  // pixels held in memory, if any
 
+    // Sliced images keep this many pixels of each edge (left, bottom, right, top) at their size
+    // and stretch only the middle, so rounded corners stay round on any panel.
+    glm::vec4 border{0.0f};
+
     glm::vec2 size() const { return {rect.z, rect.w}; }
 };
 

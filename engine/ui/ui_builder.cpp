@@ -10,6 +10,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_skin.h"
 
 namespace engine::ui {
 
@@ -33,8 +34,7 @@ T& Configure(T& text, std::string value, int fontSize, TextAnchor alignment, Col
     return text;
 }
 
-const Color kFaceGrey{0.85f, 0.85f, 0.85f, 1.0f};
-const Color kFillBlue{0.25f, 0.55f, 0.95f, 1.0f};
+const Color kTrack{0.32f, 0.35f, 0.42f, 1.0f};  // a slider's empty part
 
 }  // namespace
 
@@ -74,7 +74,9 @@ GameObject& CreateObject(GameObject& parent, std::string name, const Layout& lay
 }
 
 Image& CreatePanel(GameObject& parent, std::string name, const Layout& layout, Color color) {
-    return CreateImage(parent, std::move(name), layout, color);
+    Image& panel = CreateImage(parent, std::move(name), layout, color);
+    if (layout.anchorMin == layout.anchorMax) skin::Round(panel);
+    return panel;
 }
 
 Image& CreateImage(GameObject& parent, std::string name, const Layout& layout, Color color) {
@@ -99,11 +101,16 @@ RichTextLabel& CreateRichText(GameObject& parent, std::string name, std::string 
 Button& CreateButton(GameObject& parent, std::string name, std::string label, const Layout& layout,
                      std::function<void()> onClick, Color face) {
     Image& image = CreateImage(parent, std::move(name), layout, face);
+    skin::Round(image);
     GameObject& object = image.gameObject();
     auto& button = object.AddComponent<Button>();
     button.targetGraphic = &image;
-    CreateText(object, "Text", std::move(label), Stretch(), 32, TextAnchor::MiddleCenter,
-               Color::black);
+    // The label keeps clear of the rounded border and the shadow.
+    Layout labelLayout = Stretch(4.0f);
+    labelLayout.anchoredPosition = {0.0f, theme::kShadow * 0.5f};
+    labelLayout.sizeDelta.y -= theme::kShadow;
+    CreateText(object, "Text", std::move(label), labelLayout, theme::kButtonSize, TextAnchor::MiddleCenter,
+               theme::kButtonText);
     if (onClick) button.onClick.AddListener(std::move(onClick));
     return button;
 }
@@ -119,15 +126,18 @@ Toggle& CreateToggle(GameObject& parent, std::string name, std::string label, co
     boxLayout.anchorMax = {0.0f, 0.5f};
     boxLayout.pivot = {0.0f, 0.5f};
     boxLayout.sizeDelta = {box, box};
-    Image& background = CreateImage(object, "Background", boxLayout, kFaceGrey);
+    Image& background = CreateImage(object, "Background", boxLayout, theme::kButton);
+    skin::Round(background);
     Image& checkmark =
-        CreateImage(background.gameObject(), "Checkmark", Stretch(box * 0.2f), Color::black);
+        CreateImage(background.gameObject(), "Checkmark", Stretch(box * 0.12f), Color{0.1f, 0.55f, 0.2f, 1.0f});
+    checkmark.sprite = skin::CheckMark();
+    checkmark.preserveAspect = true;
     checkmark.raycastTarget = false;
     Layout labelLayout = Stretch();
     labelLayout.anchoredPosition = {box * 0.6f, 0.0f};
     labelLayout.sizeDelta = {-box * 1.2f, 0.0f};
-    CreateText(object, "Label", std::move(label), labelLayout, 28, TextAnchor::MiddleLeft,
-               Color::black);
+    CreateText(object, "Label", std::move(label), labelLayout, theme::kButtonSize, TextAnchor::MiddleLeft,
+               theme::kText);
     auto& toggle = object.AddComponent<Toggle>();
     toggle.targetGraphic = &background;
     toggle.graphic = &checkmark;
@@ -137,9 +147,9 @@ Toggle& CreateToggle(GameObject& parent, std::string name, std::string label, co
 
 Slider& CreateSlider(GameObject& parent, std::string name, const Layout& layout, float minValue,
                      float maxValue, float value) {
-    Image& background = CreateImage(parent, std::move(name), layout, kFaceGrey);
+    Image& background = CreateImage(parent, std::move(name), layout, kTrack);
     GameObject& object = background.gameObject();
-    Image& fill = CreateImage(object, "Fill", Stretch(), kFillBlue);
+    Image& fill = CreateImage(object, "Fill", Stretch(), theme::kAccent);
     fill.raycastTarget = false;
     auto& slider = object.AddComponent<Slider>();
     slider.targetGraphic = &background;

@@ -15,6 +15,7 @@
 
 #include "engine/render/color.h"
 #include "engine/ui/text_graphic.h"
+#include "engine/ui/ui_theme.h"
 
 namespace engine {
 
@@ -49,7 +50,8 @@ GameObject& CreateCanvas(Scene& scene, std::string name, int sortingOrder = 0);
 
 // An empty interface object (a group) under `parent`.
 GameObject& CreateObject(GameObject& parent, std::string name, const Layout& layout = Stretch());
-// A plain coloured rectangle that catches presses.
+// A coloured rectangle that catches presses; one of a fixed size gets the skin's rounded,
+// bordered look with its shadow, one that stretches stays plain (a backdrop, a scrim).
 Image& CreatePanel(GameObject& parent, std::string name, const Layout& layout = Stretch(),
                    Color color = Color{0.0f, 0.0f, 0.0f, 0.5f});
 Image& CreateImage(GameObject& parent, std::string name, const Layout& layout,
@@ -62,11 +64,11 @@ RichTextLabel& CreateRichText(GameObject& parent, std::string name, std::string 
                               const Layout& layout, int fontSize = 32,
                               TextAnchor alignment = TextAnchor::MiddleCenter,
                               Color color = Color::black);
-// A button with an image face and a child Text named "Text" showing `label`.
+// A button with a rounded face and a child Text named "Text" showing `label`.
 Button& CreateButton(GameObject& parent, std::string name, std::string label, const Layout& layout,
-                     std::function<void()> onClick = {}, Color face = Color::white);
-// A check box: a clear face over the whole row with a box "Background", its check mark
-// "Checkmark" and a Text "Label".
+                     std::function<void()> onClick = {}, Color face = theme::kButton);
+// A check box: a clear face over the whole row with a box "Background", its tick
+// "Checkmark" and a light Text "Label" (check boxes sit on dark panels).
 Toggle& CreateToggle(GameObject& parent, std::string name, std::string label, const Layout& layout,
                      bool isOn = false);
 // A horizontal slider: a background, a fill child "Fill" and no handle.

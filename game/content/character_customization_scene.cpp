@@ -1,6 +1,7 @@
 #include "game/content/character_customization_scene.h"
 
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -16,7 +17,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_skin.h"
+#include "engine/ui/ui_theme.h"
+#include "game/content/unit_catalogue_data.h"
 #include "game/battle/battle_types.h"
 #include "game/content/player_roster.h"
 #include "game/units/character.h"
@@ -26,6 +33,7 @@ namespace game {
 namespace {
 
 namespace ui = engine::ui;
+namespace theme = engine::ui::theme;
 using engine::Color;
 
 constexpr float kCameraDistance = 15.0f;        // world units in front of the row
@@ -33,6 +41,12 @@ constexpr float kCameraHeight = 2.2f;           // world units
 constexpr float kCameraFieldOfView = 45.0f;     // vertical, degrees
 constexpr float kTurnDegreesPerSecond = 30.0f;  // the figures turn slowly on the spot
 constexpr int kSlots = static_cast<int>(std::size(kPlayerRosterKinds));
+
+std::string Tenths(float value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+    return text;
+}
 
 // Turns a figure about its vertical axis in game time.
 class GalleryTurntable final : public engine::Component {
@@ -90,18 +104,47 @@ void BuildCharacterCustomizationScene(engine::Scene& scene) {
     BuildStage(scene, halfWidthWorld);
 
     engine::GameObject& canvas = ui::CreateCanvas(scene, "Canvas");
-    ui::CreateText(canvas, "Gallery title", "Your army", ui::At({0.5f, 0.9f}, {800.0f, 80.0f}), 56,
-                   engine::TextAnchor::MiddleCenter, Color::white);
-    ui::CreateButton(canvas, "Back button", "Back", ui::At({0.08f, 0.9f}, {160.0f, 80.0f}),
+    engine::GameObject& safe = ui::CreateObject(canvas, "Gallery layout");
+    safe.AddComponent<engine::SafeArea>();
+    auto& titlePlate = ui::CreatePanel(safe, "Gallery title plate", ui::At({0.5f, 1.0f}, {520.0f, 80.0f}, {0.0f, -52.0f}),
+                                       theme::kPlate);
+    titlePlate.raycastTarget = false;
+    ui::CreateText(titlePlate.gameObject(), "Gallery title", "Your army", ui::Stretch(4.0f), theme::kTitleSize,
+                   engine::TextAnchor::MiddleCenter, theme::kText);
+    ui::CreateButton(safe, "Back button", "Back",
+                     ui::Layout{{0, 1}, {0, 1}, {0, 1}, {theme::kGrid, -theme::kGrid}, {160.0f, theme::kTarget}},
                      [] { engine::SceneManager::LoadScene("Map"); });
 
     engine::GameObject& gallery = scene.CreateGameObject("Gallery");
+    const UnitCatalogue& catalogue = UnitCatalogue::Shared();
     for (int slot = 0; slot < kSlots; ++slot) {
-        const std::string kind(UnitTypeName(kPlayerRosterKinds[slot]));
+        const UnitTypes type = kPlayerRosterKinds[slot];
+        const std::string kind(UnitTypeName(type));
+        const UnitCatalogueEntry& entry = catalogue.Entry(type);
         const float across = (slot + 0.5f) / kSlots;   // share of the screen width
-        ui::CreateText(canvas, "Unit name " + std::to_string(slot), kind,
-                       ui::At({across, 0.2f}, {1280.0f / kSlots, 40.0f}), 19,
-                       engine::TextAnchor::MiddleCenter, Color::white);
+        // A card under the figure: the player's name for the unit, its price and its strengths.
+        auto& card = ui::CreatePanel(safe, "Unit card " + std::to_string(slot),
+                                     ui::Layout{{across, 0.04f}, {across, 0.04f}, {0.5f, 0.0f}, {0, 0}, {0, 196}},
+                                     theme::kPlate);
+        card.raycastTarget = false;
+        auto* cardRect = card.gameObject().GetComponent<engine::RectTransform>();
+        cardRect->anchorMin.x = (slot + 0.04f) / kSlots;
+        cardRect->anchorMax.x = (slot + 0.96f) / kSlots;
+        ui::CreateText(card.gameObject(), "Unit name " + std::to_string(slot), UnitButtonLabel::DisplayName(kind),
+                       ui::Layout{{0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-8, 34}}, 22, engine::TextAnchor::MiddleCenter,
+                       theme::kAccent);
+        auto& coin = ui::CreateImage(card.gameObject(), "Price coin", ui::Layout{{0.5f, 1}, {0.5f, 1}, {1, 0.5f}, {-18, -62}, {22, 22}});
+        coin.sprite = engine::ui::skin::Coin();
+        coin.raycastTarget = false;
+        ui::CreateText(card.gameObject(), "Unit price " + std::to_string(slot), std::to_string(entry.troopCosts),
+                       ui::Layout{{0.5f, 1}, {0.5f, 1}, {0, 0.5f}, {-14, -62}, {60, 30}}, 20, engine::TextAnchor::MiddleLeft,
+                       theme::kText);
+        const std::string lines = "Lives " + std::to_string(std::lround(entry.stats.lives)) + "\nDamage " +
+                                  std::to_string(std::lround(entry.stats.damage)) + "\nSpeed " +
+                                  Tenths(entry.stats.speed);
+        ui::CreateText(card.gameObject(), "Unit stats " + std::to_string(slot), lines,
+                       ui::Layout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-8, 104}}, 18, engine::TextAnchor::MiddleCenter,
+                       theme::kMutedText);
 
         const std::string path = kPlayerUnitsPathPrefix + kind;
         const engine::PrefabRef unit = engine::Resources::Load(path);

@@ -19,13 +19,16 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_theme.h"
 #include "game/ambience/ambient_light_settings.h"
 #include "game/campaign/location_objectives_ui_on_map.h"
 #include "game/campaign/location_objectives_ui_on_map_new.h"
@@ -45,6 +48,7 @@ namespace game {
 namespace {
 
 namespace ui = engine::ui;
+namespace theme = engine::ui::theme;
 using engine::Color;
 
 constexpr float kPanelAnimationSeconds = 0.25f;
@@ -52,7 +56,11 @@ constexpr float kFadeInBlackSeconds = 0.4f;    // covers the zone change: dark a
 constexpr float kFadeInBlackPeakSeconds = 0.1f;
 constexpr float kFadeBlackSeconds = 1.0f;      // the mission start: dark when "Game" loads
 constexpr const char* kPanelHiddenState = "ObjectivesUIHidden";
-const Color kPanelColor{0.08f, 0.07f, 0.12f, 0.92f};
+const Color kPanelColor = theme::kPanel;
+constexpr float kScrimReach = 3000.0f;   // canvas units a panel's scrim reaches past the panel
+constexpr float kInfoBarHeight = 100.0f;
+constexpr float kInfoLeft = 236.0f;    // the info bar's progress text, then its info text, then
+constexpr float kInfoRight = 280.0f;   // the gallery and cross-promotion buttons
 const Color kGold{1.0f, 0.85f, 0.2f, 1.0f};
 
 // --- animation of the map's own widgets (the animator drives nothing by itself) ---
@@ -132,6 +140,13 @@ engine::Animator& PanelAnimator(engine::GameObject& panel, engine::GameObject& b
     return animator;
 }
 
+// The body of a map panel: a scrim far larger than any screen, dimming the map and taking
+// every touch while the panel shows; the panel's card sits in its middle.
+engine::Image& ModalBody(engine::GameObject& panel, const std::string& name) {
+    auto& body = ui::CreateImage(panel, name, ui::Stretch(-kScrimReach), theme::kScrim);
+    return body;
+}
+
 engine::GameObject& NeedMoreStarsPage(engine::GameObject& body, const std::string& name) {
     engine::GameObject& page = ui::CreateObject(body, name);
     ui::CreateText(page, "Need more stars text", "Win more battles in this zone to open this location",
@@ -141,14 +156,16 @@ engine::GameObject& NeedMoreStarsPage(engine::GameObject& body, const std::strin
 
 void BuildFirstPanel(engine::GameObject& canvas, MapScreenController& controller, engine::GameObject& moreApps) {
     engine::GameObject& panel = ui::CreateObject(canvas, "Objectives panel", ui::At({0.5f, 0.5f}, {600, 380}));
-    auto& body = ui::CreatePanel(panel, "Objectives panel body", ui::Stretch(), kPanelColor);
-    engine::GameObject& objectives = ui::CreateObject(body.gameObject(), "Objectives page");
+    auto& body = ModalBody(panel, "Objectives panel body");
+    engine::GameObject& card = ui::CreatePanel(body.gameObject(), "Objectives card", ui::At({0.5f, 0.5f}, {600, 380}),
+                                               kPanelColor).gameObject();
+    engine::GameObject& objectives = ui::CreateObject(card, "Objectives page");
     ui::CreateText(objectives, "Objectives title", "Mission", ui::At({0.5f, 0.8f}, {520, 70}), 44,
                    engine::TextAnchor::MiddleCenter, kGold);
     ui::CreateText(objectives, "Objectives hint", "Destroy the enemy castle", ui::At({0.5f, 0.55f}, {520, 70}), 34,
                    engine::TextAnchor::MiddleCenter, Color::white);
-    engine::GameObject& needMore = NeedMoreStarsPage(body.gameObject(), "Need more stars page");
-    ui::CreateButton(body.gameObject(), "Close objectives button", "Close", ui::At({0.5f, 0.15f}, {200, 64}),
+    engine::GameObject& needMore = NeedMoreStarsPage(card, "Need more stars page");
+    ui::CreateButton(card, "Close objectives button", "Close", ui::At({0.5f, 0.15f}, {200, theme::kTarget}),
                      [target = engine::Ref<MapScreenController>(controller)] {
                          if (target) target->CloseObjectivesUI();
                      });
@@ -163,18 +180,20 @@ void BuildFirstPanel(engine::GameObject& canvas, MapScreenController& controller
 
 void BuildMissionPanel(engine::GameObject& canvas, MapScreenController& controller, engine::GameObject& moreApps) {
     engine::GameObject& panel = ui::CreateObject(canvas, "Mission panel", ui::At({0.5f, 0.5f}, {760, 420}));
-    auto& body = ui::CreatePanel(panel, "Mission panel body", ui::Stretch(), kPanelColor);
-    engine::GameObject& page = ui::CreateObject(body.gameObject(), "Mission page");
-    auto& icon = ui::CreateImage(page, "Mission icon", Corner({0, 1}, {200, 200}, {130, -140}));
+    auto& body = ModalBody(panel, "Mission panel body");
+    engine::GameObject& card = ui::CreatePanel(body.gameObject(), "Mission card", ui::At({0.5f, 0.5f}, {760, 420}),
+                                               kPanelColor).gameObject();
+    engine::GameObject& page = ui::CreateObject(card, "Mission page");
+    auto& icon = ui::CreateImage(page, "Mission icon", Corner({0, 1}, {190, 190}, {50, -40}));
     auto& text = ui::CreateRichText(page, "Mission text", "",
                                     ui::Layout{{0.35f, 0.35f}, {1, 1}, {0.5f, 0.5f}, {-10, -20}, {-20, -20}}, 57,
                                     engine::TextAnchor::MiddleCenter, Color::white);
-    ui::CreateButton(page, "Start mission button", "Start", ui::At({0.7f, 0.15f}, {240, 72}),
+    ui::CreateButton(page, "Start mission button", "Start", ui::At({0.7f, 0.15f}, {240, theme::kTarget}),
                      [target = engine::Ref<MapScreenController>(controller)] {
                          if (target) target->OnButtonStartMission();
                      },
                      Color{0.35f, 0.8f, 0.35f, 1.0f});
-    engine::GameObject& needMore = NeedMoreStarsPage(body.gameObject(), "Mission need more stars page");
+    engine::GameObject& needMore = NeedMoreStarsPage(card, "Mission need more stars page");
     needMore.SetActive(false);
 
     auto& second = panel.AddComponent<LocationObjectivesUIOnMapNew>();
@@ -184,7 +203,7 @@ void BuildMissionPanel(engine::GameObject& canvas, MapScreenController& controll
     second._objectivesUI = &page;
     second._needMoreStarsUI = &needMore;
     second._moreAppsBtn = &moreApps;
-    ui::CreateButton(page, "Close mission button", "Close", ui::At({0.3f, 0.15f}, {200, 72}),
+    ui::CreateButton(page, "Close mission button", "Close", ui::At({0.3f, 0.15f}, {200, theme::kTarget}),
                      [target = engine::Ref<LocationObjectivesUIOnMapNew>(second)] {
                          if (target) target->CloseObjectives();
                      });
@@ -194,11 +213,11 @@ void BuildMissionPanel(engine::GameObject& canvas, MapScreenController& controll
 void BuildNotification(engine::Scene& scene, MapScreenController& controller) {
     engine::GameObject& canvas = ui::CreateCanvas(scene, "Notification canvas", 10);
     auto& window = canvas.AddComponent<NotificationWindow>();
-    auto& panel = ui::CreatePanel(canvas, "Notification window", ui::Stretch(), Color{0.0f, 0.0f, 0.0f, 0.55f});
+    auto& panel = ui::CreatePanel(canvas, "Notification window", ui::Stretch(), theme::kScrim);
     auto& box = ui::CreatePanel(panel.gameObject(), "Notification box", ui::At({0.5f, 0.5f}, {700, 320}), kPanelColor);
     auto& text = ui::CreateRichText(box.gameObject(), "Notification text", "", ui::At({0.5f, 0.62f}, {640, 160}), 48,
                                     engine::TextAnchor::MiddleCenter, kGold);
-    ui::CreateButton(box.gameObject(), "OK button", "OK", ui::At({0.5f, 0.2f}, {200, 72}),
+    ui::CreateButton(box.gameObject(), "OK button", "OK", ui::At({0.5f, 0.2f}, {200, theme::kTarget}),
                      [target = engine::Ref<NotificationWindow>(window)] {
                          if (target) target->OnButtonOk();
                      });
@@ -224,23 +243,27 @@ void BuildInterface(engine::Scene& scene, MapScreenController& controller) {
     engine::GameObject& canvas = ui::CreateCanvas(scene, "Map canvas");
     engine::Ref<MapScreenController> target(controller);
 
-    auto& title = ui::CreateRichText(canvas, "Zone name text", "", Corner({0.5f, 1}, {700, 80}, {0, -50}), 52,
+    auto& titlePlate = ui::CreatePanel(canvas, "Zone name plate", Corner({0.5f, 1}, {560, 80}, {0, -12}), theme::kPlate);
+    titlePlate.raycastTarget = false;
+    auto& title = ui::CreateRichText(titlePlate.gameObject(), "Zone name text", "", ui::Stretch(6.0f), 48,
                                      engine::TextAnchor::MiddleCenter, Color::white);
     controller._textZoneName = &title;
-    auto& starBox = ui::CreatePanel(canvas, "Star counter", Corner({1, 1}, {220, 70}, {-130, -50}),
-                                    Color{0.0f, 0.0f, 0.0f, 0.45f});
+    auto& starBox = ui::CreatePanel(canvas, "Star counter", Corner({1, 1}, {220, 76}, {-12, -12}), theme::kPlate);
+    starBox.gameObject().AddComponent<engine::SafeArea>();
     starBox.raycastTarget = false;
-    auto& starIcon = ui::CreateImage(starBox.gameObject(), "Star icon", Corner({0, 0.5f}, {56, 56}, {36, 0}));
+    auto& starIcon = ui::CreateImage(starBox.gameObject(), "Star icon", Corner({0, 0.5f}, {56, 56}, {12, 3}));
     starIcon.sprite = StarFullPicture();
     starIcon.raycastTarget = false;
     auto& stars = ui::CreateRichText(starBox.gameObject(), "Collected stars text", "0/0",
-                                     Corner({0, 0.5f}, {140, 60}, {125, 0}), 40, engine::TextAnchor::MiddleCenter, kGold);
+                                     Corner({0, 0.5f}, {136, 60}, {76, 3}), 40, engine::TextAnchor::MiddleCenter, kGold);
     controller._textCollectedStars = &stars;
 
-    ui::CreateButton(canvas, "Previous zone button", "<", Corner({0, 0.5f}, {90, 140}, {55, 0}),
-                     [target] { if (target) target->OnButtonPreviousZone(); });
-    ui::CreateButton(canvas, "Next zone button", ">", Corner({1, 0.5f}, {90, 140}, {-55, 0}),
-                     [target] { if (target) target->OnButtonNextZone(); });
+    ui::CreateButton(canvas, "Previous zone button", "<", Corner({0, 0.5f}, {90, 140}, {12, 0}),
+                     [target] { if (target) target->OnButtonPreviousZone(); })
+        .gameObject().AddComponent<engine::SafeArea>();
+    ui::CreateButton(canvas, "Next zone button", ">", Corner({1, 0.5f}, {90, 140}, {-12, 0}),
+                     [target] { if (target) target->OnButtonNextZone(); })
+        .gameObject().AddComponent<engine::SafeArea>();
 
     auto& locked = ui::CreatePanel(canvas, "Zone locked panel", ui::At({0.5f, 0.5f}, {760, 200}), kPanelColor);
     locked.raycastTarget = false;
@@ -249,24 +272,55 @@ void BuildInterface(engine::Scene& scene, MapScreenController& controller) {
     controller._textZoneLocked = &lockedText;
     controller._zoneLockedUI = &locked.gameObject();
 
-    auto& bar = ui::CreatePanel(canvas, "Lower info bar", ui::Layout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 80}},
-                                Color{0.0f, 0.0f, 0.0f, 0.5f});
+    auto& bar = ui::CreatePanel(canvas, "Lower info bar", ui::Layout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kInfoBarHeight}},
+                                theme::kPlate);
     bar.raycastTarget = false;
-    auto& progress = ui::CreateText(bar.gameObject(), "Progress text", "", Corner({0, 0.5f}, {260, 70}, {150, 0}), 24,
+    engine::GameObject& barContent = ui::CreateObject(bar.gameObject(), "Lower info bar content");
+    barContent.AddComponent<engine::SafeArea>().vertical = false;
+    auto& progress = ui::CreateText(barContent, "Progress text", "", Corner({0, 0.5f}, {220, 80}, {12, 0}), 24,
                                     engine::TextAnchor::MiddleLeft, Color::white);
     bar.gameObject().AddComponent<MapScreenProgressText>()._text = &progress;
-    ui::CreateText(bar.gameObject(), "Info text", "Win battles to earn stars and open new zones",
-                   ui::At({0.55f, 0.5f}, {700, 60}), 26, engine::TextAnchor::MiddleCenter, Color::white);
+    ui::CreateText(barContent, "Info text", "Win battles to earn stars and open new zones",
+                   ui::Layout{{0, 0}, {1, 1}, {0.5f, 0.5f}, {(kInfoLeft - kInfoRight) * 0.5f, 0}, {-(kInfoLeft + kInfoRight), -8}},
+                   26, engine::TextAnchor::MiddleCenter, Color::white);
+    // The unit gallery: the player's army with its prices and strengths.
+    ui::CreateButton(barContent, "Gallery button", "Army", Corner({1, 0.5f}, {150, theme::kTarget}, {-(2 * theme::kGrid + theme::kTarget + 8), 0}),
+                     [target] { if (target) target->LoadCharacterCustomization(); });
     controller._lowerInfoBar = &bar.gameObject();
 
     // The cross-promotion button lives here; the panels hide it while they are open.
-    engine::GameObject& moreApps = CreateMoreAppsButton(canvas, Corner({1, 0}, {140, 140}, {-90, 160}));
+    // Bottom right, in the info bar, below the zone layout: it never covers a location.
+    engine::GameObject& moreApps = CreateMoreAppsButton(canvas, Corner({1, 0}, {theme::kTarget + 8, theme::kTarget + 8},
+                                                                       {-12, (kInfoBarHeight - theme::kTarget - 8) * 0.5f}));
+    moreApps.AddComponent<engine::SafeArea>();
 
     BuildFirstPanel(canvas, controller, moreApps);
     BuildMissionPanel(canvas, controller, moreApps);
 }
 
-constexpr float kLayoutMargin = 1.25f;  // view height over the zone layout's height
+constexpr float kLayoutMargin = 1.2f;  // view height over the zone layout's height
+// View width over the layout's width: the room at the sides is the zone arrows'.
+constexpr float kLayoutSideMargin = 1.32f;
+
+// Keeps the whole zone layout in view between the zone arrows on any screen shape: the
+// height decides on wide phones, the width on tablets.
+class MapCameraFit final : public engine::Component {
+public:
+    engine::Ref<engine::Camera> camera;
+
+protected:
+    void Start() override { Fit(); }
+    void Update() override { Fit(); }
+
+private:
+    void Fit() {
+        if (!camera || engine::Screen::height <= 0) return;
+        const float aspect = static_cast<float>(engine::Screen::width) / static_cast<float>(engine::Screen::height);
+        const float byHeight = kZoneLayoutHeight * kZoneLayoutWorldScale * 0.5f * kLayoutMargin;
+        const float byWidth = kZoneLayoutWidth * kZoneLayoutWorldScale * 0.5f * kLayoutSideMargin / aspect;
+        camera->orthographicSize = std::max(byHeight, byWidth);
+    }
+};
 
 void BuildMapScene(engine::Scene& scene) {
     engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
@@ -276,6 +330,7 @@ void BuildMapScene(engine::Scene& scene) {
     camera.orthographic = true;
     // The layout fills most of the view, leaving the sides to the zone arrows.
     camera.orthographicSize = kZoneLayoutHeight * kZoneLayoutWorldScale * 0.5f * kLayoutMargin;
+    cameraObject.AddComponent<MapCameraFit>().camera = &camera;
     camera.clearFlags = engine::CameraClearFlags::SolidColor;
     camera.backgroundColor = {0.08f, 0.10f, 0.12f, 1.0f};
     cameraObject.AddComponent<engine::AudioListener>();

@@ -20,7 +20,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/outline.h"
 #include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_skin.h"
+#include "game/content/hud_icons.h"
 #include "game/campaign/location_button.h"
 #include "game/campaign/location_records.h"
 #include "game/campaign/map_screen_controller.h"
@@ -139,8 +142,12 @@ LocationButton& AddLocationButton(engine::GameObject& parent, const std::string&
     auto& face = *button.gameObject().GetComponent<engine::Image>();
     face.sprite = MissionPicture(zone, location);
     if (auto* text = button.gameObject().GetComponentInChildren<engine::Text>()) {
-        text->fontSize = 44;
+        text->fontSize = endless ? 34 : 48;
         text->color = Color::white;
+        // The number stands on the mission's picture, sky or grass: a dark edge keeps it readable.
+        auto& edge = text->gameObject().AddComponent<engine::Outline>();
+        edge.effectColor = Color{0.0f, 0.0f, 0.0f, 0.95f};
+        edge.effectDistance = {2.5f, -2.5f};
     }
     auto& locationButton = button.gameObject().AddComponent<LocationButton>();
     locationButton._zoneIndex = zone;
@@ -174,6 +181,20 @@ void BuildZoneLayout(engine::GameObject& root, int zone) {
         road.raycastTarget = false;
     }
 
+    // Every stop of the path, padlocked: a location's button covers its stop once it is open,
+    // so the stops still shut show where the missions to come lie.
+    for (int i = 0; i < count; ++i) {
+        auto& stop = ui::CreateImage(picture.gameObject(), "Locked stop " + std::to_string(i),
+                                     ui::At(kButtonSpots[static_cast<std::size_t>(i)], {96.0f, 96.0f}),
+                                     Color{0.16f, 0.15f, 0.2f, 0.92f});
+        engine::ui::skin::Round(stop);
+        stop.raycastTarget = false;
+        auto& lock = ui::CreateImage(stop.gameObject(), "Padlock", ui::Stretch(18.0f), Color{0.85f, 0.86f, 0.9f, 1.0f});
+        lock.sprite = PadlockPicture();
+        lock.preserveAspect = true;
+        lock.raycastTarget = false;
+    }
+
     engine::GameObject& buttons = ui::CreateObject(root, kZoneButtonsName);
     auto& list = buttons.AddComponent<MapZoneButtons>();
     for (int i = 0; i < count; ++i)
@@ -188,6 +209,9 @@ void BuildZoneLayout(engine::GameObject& root, int zone) {
         const glm::vec2 first = kButtonSpots[0];
         auto& arrow = ui::CreateText(root, "Tutorial arrow", "\u25BC", ui::At({first.x, first.y + 0.16f}, {120.0f, 120.0f}),
                                      96, engine::TextAnchor::MiddleCenter, Color{1.0f, 0.85f, 0.1f, 1.0f});
+        auto& edge = arrow.gameObject().AddComponent<engine::Outline>();
+        edge.effectColor = Color{0.1f, 0.05f, 0.0f, 0.95f};
+        edge.effectDistance = {3.0f, -3.0f};
         arrow.gameObject().AddComponent<TutorialArrowFirstMission>();
     }
 

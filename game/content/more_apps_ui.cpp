@@ -11,6 +11,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_theme.h"
 #include "game/services/more_apps_button.h"
 
 namespace game {
@@ -94,6 +96,13 @@ engine::GameObject& CreateMoreAppsButton(engine::GameObject& canvas, const engin
     auto& button = object.AddComponent<engine::Button>();
     button.targetGraphic = &image;
     object.AddComponent<engine::CanvasGroup>();
+    // A short word across the icon's foot, so the player knows it leads to other games.
+    auto& band = engine::ui::CreateImage(object, "More apps caption band",
+                                         engine::ui::Layout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 4}, {-8, 26}},
+                                         engine::Color{0.05f, 0.06f, 0.08f, 0.85f});
+    band.raycastTarget = false;
+    engine::ui::CreateText(band.gameObject(), "More apps caption", "Games", engine::ui::Stretch(), 18,
+                           engine::TextAnchor::MiddleCenter, engine::ui::theme::kText);
 
     const MoreAppsSettings& settings = MoreAppsSettings::Shared();
     auto& moreApps = object.AddComponent<MoreAppsButton>();

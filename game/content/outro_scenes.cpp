@@ -62,6 +62,8 @@ engine::GameObject& BuildStage(engine::Scene& scene, const std::string& title, c
     scene.CreateGameObject("EventSystem").AddComponent<engine::EventSystem>();
 
     engine::GameObject& canvas = ui::CreateCanvas(scene, "Canvas");
+    // The backdrop is the camera's own colour: the outro shows nothing of a world behind it.
+    ui::CreatePanel(canvas, "Backdrop", ui::Stretch(), Color{0.05f, 0.06f, 0.12f, 1.0f}).raycastTarget = false;
     ui::CreateText(canvas, "Outro title", title, ui::At({0.5f, 0.72f}, {1000.0f, 100.0f}), 64,
                    engine::TextAnchor::MiddleCenter, Color{1.0f, 0.85f, 0.3f, 1.0f});
     ui::CreateText(canvas, "Outro text", text, ui::At({0.5f, 0.55f}, {1000.0f, 120.0f}), 34,

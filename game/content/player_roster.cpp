@@ -1,5 +1,6 @@
 #include "game/content/player_roster.h"
 
+#include <algorithm>
 #include <map>
 
 #include <string>
@@ -17,7 +18,11 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_skin.h"
+#include "engine/ui/ui_theme.h"
+#include "game/battle/game_model.h"
 #include "game/command/button_stats.h"
+#include "game/command/character_manager.h"
 #include "game/command/character_build_slider_progress.h"
 #include "game/content/effect_templates.h"
 #include "game/content/unit_catalogue_data.h"
@@ -58,20 +63,37 @@ void BuildUnitButton(engine::GameObject& root) {
     auto& button = root.AddComponent<engine::Button>();
     button.targetGraphic = &face;
     auto& stats = root.AddComponent<buttonStats>();
+    // First under the face, so the name and the price stay bright over it.
+    auto& shade = ui::CreateImage(root, "Too dear shade", ui::Stretch(), Color{0.05f, 0.05f, 0.07f, 0.6f});
+    shade.raycastTarget = false;
+    shade.gameObject().SetActive(false);
+    root.AddComponent<UnitButtonAffordability>().shade = &shade.gameObject();
 
+    // The name and the price sit on dark bands, readable on every unit's colour.
+    auto band = [&root](const char* name, float y) {
+        auto& plate = ui::CreateImage(root, name, ui::Layout{{0, y}, {1, y}, {0.5f, y}, {0, 0}, {0, 30}},
+                                      Color{0.05f, 0.06f, 0.08f, 0.78f});
+        plate.raycastTarget = false;
+    };
+    band("Name band", 1.0f);
+    band("Price band", 0.0f);
     // The price comes first: the production queue writes it into the first text it finds.
-    ui::CreateText(root, "Price", "0", ui::Layout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 4}, {0, 30}}, 24,
-                   engine::TextAnchor::MiddleCenter, Color::black);
+    ui::CreateText(root, "Price", "0", ui::Layout{{0, 0}, {1, 0}, {0.5f, 0}, {12, 0}, {-24, 30}}, 22,
+                   engine::TextAnchor::MiddleCenter, engine::ui::theme::kAccent);
+    auto& coin = ui::CreateImage(root, "Price coin", ui::Layout{{0, 0}, {0, 0}, {0, 0}, {6, 5}, {20, 20}});
+    coin.sprite = engine::ui::skin::Coin();
+    coin.raycastTarget = false;
 
     engine::Slider& progress = ui::CreateSlider(
-        root, "Progress", ui::Layout{{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {-12, 10}});
+        root, "Progress", ui::Layout{{0, 1}, {1, 1}, {0.5f, 1}, {0, -34}, {-12, 10}});
     progress.interactable = false;  // shows progress only; presses go to the button
     if (auto* background = progress.GetComponent<engine::Image>())
         background->raycastTarget = false;
     progress.gameObject().AddComponent<CharacterBuildSliderProgress>()._slider = &progress;
 
+    // On the top right corner, its middle on the face (a press on it reaches the button).
     auto& badge = ui::CreateImage(root, "Queue badge",
-                                  ui::Layout{{1, 1}, {1, 1}, {0.5f, 0.5f}, {-6, -6}, {32, 32}},
+                                  ui::Layout{{1, 1}, {1, 1}, {0.5f, 0.5f}, {-8, -2}, {32, 32}},
                                   Color{0.85f, 0.15f, 0.1f, 1.0f});
     badge.raycastTarget = false;
     auto& count = ui::CreateText(badge.gameObject(), "Count", "0", ui::Stretch(), 22,
@@ -80,8 +102,8 @@ void BuildUnitButton(engine::GameObject& root) {
     stats.BuildQueueText = &count;
 
     auto& name = root.AddComponent<UnitButtonLabel>();
-    name.label = &ui::CreateText(root, "Name", "", ui::Layout{{0, 1}, {1, 1}, {0.5f, 1}, {0, -18}, {0, 26}},
-                                 20, engine::TextAnchor::MiddleCenter, Color::black);
+    name.label = &ui::CreateText(root, "Name", "", ui::Layout{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-4, 30}},
+                                 18, engine::TextAnchor::MiddleCenter, engine::ui::theme::kText);
 
     auto& panel = ui::CreatePanel(root, buttonStats::kStatsName,
                                   ui::Layout{{0, 1}, {1, 1}, {0.5f, 0}, {0, 8}, {40, 60}},
@@ -148,6 +170,20 @@ std::string UnitButtonLabel::DisplayName(const std::string& kindName) {
 void UnitButtonLabel::Start() {
     const auto* face = GetComponent<engine::Image>();
     if (label && face && face->sprite) label->text = DisplayName(face->sprite->name);
+}
+
+void UnitButtonAffordability::Update() {
+    const CharacterManager* production = CharacterManager::Instance.get();
+    if (!shade || !production) return;
+    // The button's place in the row is its troop's place in the roster.
+    const engine::Transform* row = transform().parent();
+    if (!row) return;
+    const auto& siblings = row->children();
+    const auto at = std::find(siblings.begin(), siblings.end(), &transform());
+    const auto index = static_cast<std::size_t>(at - siblings.begin());
+    if (at == siblings.end() || index >= production->troops.size()) return;
+    const bool tooDear = GameModel::Gold < production->troops[index].troopCosts;
+    if (shade->activeSelf() != tooDear) shade->SetActive(tooDear);
 }
 
 void UnitButtonRow::LateUpdate() {

@@ -51,6 +51,16 @@ protected:
     void Start() override;
 };
 
+// Shades a unit button while the player's gold does not cover its price, so what can be
+// bought now stands out. Only a look: a press still reaches the button (and its warning).
+class UnitButtonAffordability final : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> shade;  // shown while the unit is too dear
+
+protected:
+    void Update() override;
+};
+
 // Lays the children of its interface object out left to right, in sibling order, as the unit
 // buttons are appended: each child's left edge at index × (its width + spacing).
 class UnitButtonRow final : public engine::Component {

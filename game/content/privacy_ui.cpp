@@ -13,7 +13,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_theme.h"
 #include "game/services/fade_out_privacy.h"
 #include "game/services/privacy_policy.h"
 
@@ -30,8 +32,9 @@ using engine::GameObject;
 constexpr int kPrivacyCanvasOrder = 15;
 constexpr int kPrivacyFadeCanvasOrder = 30;
 
-const Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
-const Color kBoxColor{0.08f, 0.07f, 0.12f, 0.96f};
+const Color kDim = engine::ui::theme::kScrim;
+const Color kBoxColor = engine::ui::theme::kPanel;
+constexpr float kTarget = engine::ui::theme::kTarget;
 const Color kAccent{1.0f, 0.85f, 0.2f, 1.0f};
 const Color kAcceptColor{0.35f, 0.8f, 0.35f, 1.0f};
 
@@ -54,7 +57,7 @@ ui::Layout Corner(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
 // A button whose click runs one operation of the policy; skipped once the policy is gone.
 template <auto Operation>
 engine::Button& PolicyButton(GameObject& parent, PrivacyPolicy& policy, const std::string& name,
-                             const std::string& label, const ui::Layout& layout, Color face = Color::white) {
+                             const std::string& label, const ui::Layout& layout, Color face = engine::ui::theme::kButton) {
     auto& button = ui::CreateButton(parent, name, label, layout);
     button.onClick.AddListener(Delegate::Of<Operation>(&policy));
     if (auto* image = button.gameObject().GetComponent<engine::Image>()) image->color = face;
@@ -75,25 +78,25 @@ engine::Text& BodyText(GameObject& parent, const std::string& name, const std::s
 
 void BuildStartPolicy(GameObject& canvas, PrivacyPolicy& policy) {
     GameObject* box = nullptr;
-    GameObject& dialog = ModalBox(canvas, kStartPolicyName, {860, 520}, box);
-    ui::CreateText(*box, "Start policy title", "Privacy", ui::At({0.5f, 0.88f}, {700, 60}), 44,
+    GameObject& dialog = ModalBox(canvas, kStartPolicyName, {860, 600}, box);
+    ui::CreateText(*box, "Start policy title", "Privacy", ui::At({0.5f, 0.923f}, {700, 60}), 44,
                    engine::TextAnchor::MiddleCenter, kAccent);
-    BodyText(*box, "Start policy text", kStartPolicyText, ui::At({0.5f, 0.66f}, {780, 150}));
+    BodyText(*box, "Start policy text", kStartPolicyText, ui::At({0.5f, 0.725f}, {780, 150}));
     PolicyButton<&PrivacyPolicy::ActivatePolicyGUI>(*box, policy, "Start policy read button", "Read the policy",
-                                                    ui::At({0.5f, 0.46f}, {300, 56}));
+                                                    ui::At({0.5f, 0.517f}, {300, kTarget}));
 
     auto& toggle = ui::CreateToggle(*box, kStartPolicyToggleName, "I accept the privacy policy",
-                                    ui::At({0.5f, 0.31f}, {520, 60}), false);
+                                    ui::At({0.5f, 0.37f}, {520, kTarget}), false);
     toggle.onValueChanged.AddListener(Delegate::Of<&PrivacyPolicy::UpdateStartPolicyUI>(&policy));
-    auto& arrowA = ui::CreateText(*box, "Start policy arrow A", "\u25B6", ui::At({0.14f, 0.31f}, {60, 60}), 44,
+    auto& arrowA = ui::CreateText(*box, "Start policy arrow A", "\u25B6", ui::At({0.14f, 0.37f}, {60, 60}), 44,
                                   engine::TextAnchor::MiddleCenter, kAccent);
     auto& accept = PolicyButton<&PrivacyPolicy::OnClickAcceptStartPolicy>(
-        *box, policy, kAcceptPolicyButtonName, "Accept", ui::At({0.7f, 0.12f}, {240, 64}), kAcceptColor);
+        *box, policy, kAcceptPolicyButtonName, "Accept", ui::At({0.7f, 0.103f}, {240, kTarget}), kAcceptColor);
     auto& acceptGroup = accept.gameObject().AddComponent<engine::CanvasGroup>();
-    auto& arrowB = ui::CreateText(*box, "Start policy arrow B", "\u25B6", ui::At({0.5f, 0.12f}, {60, 60}), 44,
+    auto& arrowB = ui::CreateText(*box, "Start policy arrow B", "\u25B6", ui::At({0.5f, 0.103f}, {60, 60}), 44,
                                   engine::TextAnchor::MiddleCenter, kAccent);
     PolicyButton<&PrivacyPolicy::OnButtonOptOutQuit>(*box, policy, "Start policy quit button", "Quit",
-                                                     ui::At({0.25f, 0.12f}, {200, 64}));
+                                                     ui::At({0.25f, 0.103f}, {200, kTarget}));
 
     policy._startPolicy = &dialog;
     policy._startPolicyToggle = &toggle;
@@ -106,24 +109,24 @@ void BuildStartPolicy(GameObject& canvas, PrivacyPolicy& policy) {
 
 void BuildLinksPage(GameObject& box, PrivacyPolicy& policy, GameObject& mainText) {
     GameObject& links = ui::CreateObject(box, "Privacy links page");
-    BodyText(links, "Privacy links title", "Our partners' privacy policies", ui::At({0.5f, 0.88f}, {800, 60}), 34);
-    const glm::vec2 size{380, 56};
+    BodyText(links, "Privacy links title", "Our partners' privacy policies", ui::At({0.5f, 0.923f}, {800, 60}), 34);
+    const glm::vec2 size{380, kTarget};
     PolicyButton<&PrivacyPolicy::OnButtonLinks>(links, policy, "Publisher privacy button", "Stonefront",
-                                                ui::At({0.28f, 0.72f}, size));
+                                                ui::At({0.28f, 0.80f}, size));
     PolicyButton<&PrivacyPolicy::ButtonGooglePrivacyPolicy>(links, policy, "Google privacy button", "Google",
-                                                            ui::At({0.72f, 0.72f}, size));
+                                                            ui::At({0.72f, 0.80f}, size));
     PolicyButton<&PrivacyPolicy::ButtonNetworkAPrivacyPolicy>(links, policy, "Network A privacy button",
-                                                              "Ad network A", ui::At({0.28f, 0.58f}, size));
+                                                              "Ad network A", ui::At({0.28f, 0.65f}, size));
     PolicyButton<&PrivacyPolicy::ButtonNetworkBPrivacyPolicy>(links, policy, "Network B privacy button",
-                                                              "Ad network B", ui::At({0.72f, 0.58f}, size));
+                                                              "Ad network B", ui::At({0.72f, 0.65f}, size));
     PolicyButton<&PrivacyPolicy::ButtonVunglePrivacyPolicy>(links, policy, "Vungle privacy button", "Vungle",
-                                                            ui::At({0.28f, 0.44f}, size));
+                                                            ui::At({0.28f, 0.50f}, size));
     PolicyButton<&PrivacyPolicy::ButtonFlurryPrivacyPolicy>(links, policy, "Flurry privacy button", "Flurry",
-                                                            ui::At({0.72f, 0.44f}, size));
+                                                            ui::At({0.72f, 0.50f}, size));
     PolicyButton<&PrivacyPolicy::ButtonEngineAdsPrivacyPolicy>(links, policy, "Engine ads privacy button",
-                                                               "Engine ads", ui::At({0.5f, 0.30f}, size));
+                                                               "Engine ads", ui::At({0.5f, 0.35f}, size));
     // Paging needs no rule of the policy: the two pages swap.
-    ui::CreateButton(links, "Privacy links back button", "Back", ui::At({0.3f, 0.1f}, {200, 60}),
+    ui::CreateButton(links, "Privacy links back button", "Back", ui::At({0.3f, 0.103f}, {200, kTarget}),
                      [linksRef = engine::Ref<GameObject>(links), mainRef = engine::Ref<GameObject>(mainText)] {
                          if (linksRef) linksRef->SetActive(false);
                          if (mainRef) mainRef->SetActive(true);
@@ -137,22 +140,22 @@ void BuildPrivacyScreen(GameObject& canvas, PrivacyPolicy& policy) {
     GameObject& screen = ModalBox(canvas, "Privacy screen", {960, 600}, box);
 
     GameObject& mainText = ui::CreateObject(*box, "Privacy main text");
-    ui::CreateText(mainText, "Privacy title", "Privacy", ui::At({0.5f, 0.88f}, {700, 60}), 44,
+    ui::CreateText(mainText, "Privacy title", "Privacy", ui::At({0.5f, 0.923f}, {700, 60}), 44,
                    engine::TextAnchor::MiddleCenter, kAccent);
-    BodyText(mainText, "Privacy text", kPrivacyText, ui::At({0.5f, 0.64f}, {880, 190}));
+    BodyText(mainText, "Privacy text", kPrivacyText, ui::At({0.5f, 0.70f}, {880, 190}));
     auto& optOut = ui::CreateToggle(mainText, kOptOutToggleName, "No personalised ads",
-                                    ui::At({0.5f, 0.40f}, {520, 60}), true);
+                                    ui::At({0.5f, 0.46f}, {520, kTarget}), true);
     optOut.onValueChanged.AddListener(Delegate::Of<&PrivacyPolicy::OnToggleTrackingOptOut>(&policy));
     auto& openOptOut = PolicyButton<&PrivacyPolicy::OnButtonOptOut2021>(
-        mainText, policy, "Open opt-out dialog button", "Withdraw consent", ui::At({0.72f, 0.24f}, {320, 56}));
+        mainText, policy, "Open opt-out dialog button", "Withdraw consent", ui::At({0.72f, 0.313f}, {320, kTarget}));
     BuildLinksPage(*box, policy, mainText);
-    ui::CreateButton(mainText, "Partner links button", "Partners", ui::At({0.28f, 0.24f}, {320, 56}),
+    ui::CreateButton(mainText, "Partner links button", "Partners", ui::At({0.28f, 0.313f}, {320, kTarget}),
                      [linksRef = policy._policyLinks, mainRef = engine::Ref<GameObject>(mainText)] {
                          if (mainRef) mainRef->SetActive(false);
                          if (linksRef) linksRef->SetActive(true);
                      });
     PolicyButton<&PrivacyPolicy::ClosePolicyGUI>(*box, policy, "Close privacy button", "Close",
-                                                 ui::At({0.7f, 0.1f}, {200, 60}));
+                                                 ui::At({0.7f, 0.103f}, {200, kTarget}));
 
     policy._ui = &screen;
     policy._mainText = &mainText;
@@ -166,9 +169,9 @@ void BuildOptOutDialog(GameObject& canvas, PrivacyPolicy& policy) {
     GameObject& dialog = ModalBox(canvas, "Opt-out dialog", {760, 380}, box);
     BodyText(*box, "Opt-out dialog text", kOptOutDialogText, ui::At({0.5f, 0.62f}, {680, 180}), 30);
     PolicyButton<&PrivacyPolicy::CloseOptOut2021>(*box, policy, "Cancel opt-out button", "Cancel",
-                                                  ui::At({0.28f, 0.16f}, {240, 64}));
+                                                  ui::At({0.28f, 0.16f}, {240, kTarget}));
     PolicyButton<&PrivacyPolicy::OptOut2021Final>(*box, policy, "Confirm opt-out button", "Withdraw",
-                                                  ui::At({0.72f, 0.16f}, {240, 64}), Color{0.9f, 0.4f, 0.35f, 1.0f});
+                                                  ui::At({0.72f, 0.16f}, {240, kTarget}), engine::ui::theme::kDanger);
     policy._optOutDialog2021 = &dialog;
     dialog.SetActive(false);
 }
@@ -200,7 +203,8 @@ PrivacyPolicy& BuildPrivacyObjects(engine::Scene& scene) {
     auto& policy = canvas.AddComponent<PrivacyPolicy>();
 
     auto& banner = PolicyButton<&PrivacyPolicy::ActivatePolicyGUI>(canvas, policy, kPrivacyBannerName, "Privacy",
-                                                                   Corner({0, 1}, {160, 50}, {100, -40}));
+                                                                   Corner({0, 1}, {160, kTarget}, {kTarget + 2.0f * engine::ui::theme::kGrid, -engine::ui::theme::kGrid}));
+    banner.gameObject().AddComponent<engine::SafeArea>();
     policy._uiBanner = &banner.gameObject();
     // Later siblings draw on top: the screen opened from the start dialog covers it, and the
     // opt-out dialog opened from the screen covers the screen.

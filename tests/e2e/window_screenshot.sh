@@ -111,7 +111,7 @@ row() {
     pixels "$1" "${points[@]}"
 }
 
-# The Smoke scene: background, the white button and its black label, the white counter text.
+# The Smoke scene: background, the light button face and its dark label, the white counter text.
 code=0
 STONEFRONT_SCREENSHOT_AT=1 STONEFRONT_SCREENSHOT_FILE="$work/smoke.png" STONEFRONT_STATS=1 \
     timeout 120 "$exe" --scene Smoke --seconds 2 --seed 1 --data-dir "$work/data" >"$work/smoke.log" 2>&1 || code=$?
@@ -126,9 +126,9 @@ else
     grep -qF "Screenshot saved to $work/smoke.png" "$work/smoke.log" && pass || fail "no screenshot log line"
     grep -qE "^fps [0-9]+ draw calls [0-9]+$" "$work/smoke.log" && pass || fail "no statistics line"
     near "$work/smoke.png" 5 5 38 51 76          # the camera's background colour
-    near "$work/smoke.png" 500 400 255 255 255   # the button's face
+    near "$work/smoke.png" 500 400 229 232 237   # the button's face (the theme's button colour)
     # Somewhere in the label "Count" and the counter "Taps: 0" the glyphs show.
-    label=$(row "$work/smoke.png" 432 600 2 680 | grep -c "^[0-9] [0-9] [0-9]$" || true)
+    label=$(row "$work/smoke.png" 432 600 2 680 | grep -cE "^[1-4]?[0-9] [1-4]?[0-9] [1-4]?[0-9]$" || true)
     (( label > 0 )) && pass || fail "the button label is not drawn"
     counter=$(row "$work/smoke.png" 250 570 2 710 | grep -c "^2[45][0-9] 2[45][0-9] 2[45][0-9]$" || true)
     (( counter > 0 )) && pass || fail "the counter text is not drawn"

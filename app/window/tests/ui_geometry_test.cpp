@@ -90,5 +90,26 @@ TEST(UiGeometry, FitAspectKeepsTheRatioCentred) {
     EXPECT_FLOAT_EQ(unchanged.max.x, 200.0f);
 }
 
+TEST(UiGeometry, SlicedCornersKeepTheirSizeAndShrinkTogetherWhenCramped) {
+    struct Case {
+        UiRect rect;
+        float corner;  // expected width of the left column of quads
+    };
+    const glm::vec4 border{10.0f, 10.0f, 10.0f, 10.0f};
+    const glm::vec4 borderUv{0.25f, 0.25f, 0.25f, 0.25f};
+    for (auto [rect, corner] : {Case{{{0, 0}, {200, 100}}, 10.0f}, Case{{{0, 0}, {10, 100}}, 5.0f}}) {
+        const auto points = SlicedRect(rect, kSquare, border, borderUv);
+        EXPECT_NEAR(Area(points), (rect.max.x - rect.min.x) * (rect.max.y - rect.min.y), 1e-3f);
+        float left = rect.max.x;
+        for (const UiPoint& p : points)
+            if (p.position.x > rect.min.x + 1e-4f) left = std::min(left, p.position.x);
+        EXPECT_NEAR(left, corner, 1e-4f) << "width " << rect.max.x;
+        // With room for the middle, the corner quads show the texture's corners whole.
+        if (rect.max.x > 2.0f * border.x)
+            for (const UiPoint& p : points)
+                if (std::abs(p.position.x - corner) < 1e-4f) EXPECT_NEAR(p.uv.x, 0.25f, 1e-5f);
+    }
+}
+
 }  // namespace
 }  // namespace app::window
