@@ -141,6 +141,7 @@ struct NavMesh::Impl {
     int polygons = 0;
     bool built = false;
     std::vector<NavMeshAgent*> agents;   // every enabled agent of the scene, on the mesh or not
+    std::vector<NavMeshAgent*> warpCheck;  // the step's copy of `agents`, kept for its capacity
     std::vector<NavMeshAgent*> pendingPlans;   // re-plans held back by the budget, oldest first
     int plansThisFrame = 0;
     std::vector<dtCrowdAgent*> standing;   // sitting out DetourCrowd's update, reused
@@ -567,6 +568,8 @@ void NavMesh::Join(NavMeshAgent& agent) {
     agent._nav = this;
     agent._registryIndex = static_cast<int>(_impl->agents.size());
     _impl->agents.push_back(&agent);
+    // Room for every agent's held-back re-plan, so that a busy battle's steps never allocate.
+    _impl->pendingPlans.reserve(_impl->agents.capacity());
     agent._hasDestination = false;
     agent._lastWrittenPosition = agent.transform().position();
     _impl->AddToCrowd(agent, agent._lastWrittenPosition);
@@ -713,8 +716,8 @@ void NavMesh::NavigationStep(float deltaTime) {
 
     // Agents moved by game code since the last step start again from where they were put;
     // iterate over a copy, since a warp may rebuild the crowd.
-    const std::vector<NavMeshAgent*> agents = im.agents;
-    for (NavMeshAgent* agent : agents) {
+    im.warpCheck.assign(im.agents.begin(), im.agents.end());
+    for (NavMeshAgent* agent : im.warpCheck) {
         if (!agent->updatePosition) continue;
         const glm::vec3 position = agent->transform().position();
         if (glm::distance(position, agent->_lastWrittenPosition) > kWarpThreshold) Warp(*agent, position);

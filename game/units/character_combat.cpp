@@ -36,6 +36,28 @@ constexpr float kDefenderEngageDistance = 25.0f;  // an enemy this close makes a
 constexpr float kFallbackStoppingDistance = 5.0f;
 constexpr float kDefenseStoppingDistance = 8.0f;
 
+// The castle pieces carrying `tag`, in the scene's order; the list is kept for its capacity,
+// as every marcher looks again at each of its searches.
+const std::vector<engine::GameObject*>& CastlePieces(const std::string& tag) {
+    static std::vector<engine::GameObject*> pieces;
+    engine::GameObject::FindGameObjectsWithTag(tag, pieces);
+    return pieces;
+}
+
+// The attack start's log line, "agent = " and the agent's text form. Written into one kept
+// buffer: a thousand units going over to the attack would otherwise allocate a line each.
+void LogAgent(const engine::NavMeshAgent* agent) {
+    static std::string line;
+    line.assign("agent = ");
+    if (agent) {
+        line += agent->gameObject().name();
+        line += " (NavMeshAgent)";  // NavMeshAgent::ToString's form
+    } else {
+        line += "null";
+    }
+    engine::Log(line);
+}
+
 // Transform::position() without the call for an object at the top of the hierarchy.
 glm::vec3 WorldPosition(const engine::Transform& transform) {
     return transform.parent() ? transform.position() : transform.localPosition;
@@ -61,7 +83,7 @@ void Character::OnAttackMainStart() {
     _actionAttackSubAction = &Character::AttackSubAction_RunToTarget;
     _action = &Character::ActionAttack;
     findClosestCastle();
-    engine::Log("agent = " + (agent ? agent->ToString() : std::string("null")));
+    LogAgent(agent.get());
     if (!agent) {
         agent = GetComponent<engine::NavMeshAgent>();
         if (agent) agent->stoppingDistance = defaultStoppingDistance;
@@ -248,7 +270,7 @@ void Character::findCurrentTargetDefense() {
 void Character::findClosestCastle() {
     const glm::vec3 here = transform().position();
     float best = std::numeric_limits<float>::infinity();
-    for (engine::GameObject* piece : engine::GameObject::FindGameObjectsWithTag(attackCastleTag)) {
+    for (engine::GameObject* piece : CastlePieces(attackCastleTag)) {
         const float distance = glm::distance(here, piece->transform().position());
         const Castle* info = piece->GetComponent<Castle>();
         if (distance < best || (info && info->HasPriority)) {

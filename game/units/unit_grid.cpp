@@ -80,6 +80,7 @@ void UnitGrid::Build(const Units& units) {
 
     // Counting sort by cell, stable, so each cell lists its entries in list order.
     const std::size_t cells = static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows);
+    _cellStart.reserve(kMaxCells + 1);  // once: the spread of a battle changes every frame
     _cellStart.assign(cells + 1, 0);
     _cellOf.resize(_scratch.size());
     for (std::size_t i = 0; i < _scratch.size(); ++i) {
