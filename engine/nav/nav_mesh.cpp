@@ -24,6 +24,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/nav/lane_steering.h"
+#include "engine/nav/nav_bake_cache.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/nav/nav_mesh_walkable.h"
@@ -364,8 +365,7 @@ bool NavMesh::Build() {
 
     std::vector<float> verts;
     std::vector<int> tris;
-    struct Box { float bmin[3]; float bmax[3]; };
-    std::vector<Box> obstacles;
+    std::vector<nav_bake::Box> obstacles;
     for (GameObject* object : _scene.Objects()) {
         if (!object->activeInHierarchy()) continue;
         for (NavMeshWalkable* walkable : object->GetComponents<NavMeshWalkable>()) {
@@ -393,7 +393,7 @@ bool NavMesh::Build() {
                 Log("NavMesh.Build: obstacle box with a broken transform skipped: " + object->name());
                 continue;
             }
-            Box box{{FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX}};
+            nav_bake::Box box{{FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX}};
             for (const glm::vec3& p : c)
                 for (int k = 0; k < 3; ++k) {
                     box.bmin[k] = std::min(box.bmin[k], p[k]);
@@ -412,6 +412,34 @@ bool NavMesh::Build() {
     if (tris.empty()) {
         Log("NavMesh.Build: no walkable ground in scene " + _scene.name());
         return finish(false);
+    }
+    // Takes a mesh's data (allocated by Detour, freed by the mesh) into the scene's mesh.
+    auto adopt = [&](unsigned char* data, int dataSize, int polygons) {
+        im.navMesh.reset(dtAllocNavMesh());
+        if (!im.navMesh || dtStatusFailed(im.navMesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+            if (!im.navMesh) dtFree(data);
+            Log("NavMesh.Build: baking failed at mesh");
+            im.navMesh.reset();
+            return finish(false);
+        }
+        im.query.reset(dtAllocNavMeshQuery());
+        if (!im.query || dtStatusFailed(im.query->init(im.navMesh.get(), kQueryNodes))) {
+            Log("NavMesh.Build: baking failed at query");
+            im.navMesh.reset();
+            im.query.reset();
+            return finish(false);
+        }
+        im.polygons = polygons;
+        return finish(true);
+    };
+    // The same ground, obstacles and settings always bake the same mesh: a battlefield loaded
+    // again takes its mesh from the cache instead of baking it inside the loading frame.
+    nav_bake::Key key = nav_bake::MakeKey(verts, tris, obstacles, settings);
+    if (const nav_bake::Baked* cached = nav_bake::Find(key)) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(cached->data.size()), DT_ALLOC_PERM));
+        if (!data) return finish(false);
+        std::copy(cached->data.begin(), cached->data.end(), data);
+        return adopt(data, static_cast<int>(cached->data.size()), cached->polygons);
     }
 
     const NavMeshBuildSettings& s = settings;
@@ -468,7 +496,7 @@ bool NavMesh::Build() {
         return fail("compacting");
     solid.reset();
     // Obstacles are cut before the erosion, so agents keep their radius from them too.
-    for (Box& box : obstacles) {
+    for (nav_bake::Box& box : obstacles) {
         box.bmin[1] -= std::max(s.agentMaxClimb, cfg.ch);
         rcMarkBoxArea(&ctx, box.bmin, box.bmax, RC_NULL_AREA, *chf);
     }
@@ -515,16 +543,12 @@ bool NavMesh::Build() {
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("mesh data");
-    im.navMesh.reset(dtAllocNavMesh());
-    if (!im.navMesh || dtStatusFailed(im.navMesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        if (!im.navMesh) dtFree(data);
-        return fail("mesh");
-    }
-    im.query.reset(dtAllocNavMeshQuery());
-    if (!im.query || dtStatusFailed(im.query->init(im.navMesh.get(), kQueryNodes))) return fail("query");
-    im.polygons = pmesh->npolys;
-    return finish(true);
+    nav_bake::Keep(std::move(key), data, dataSize, pmesh->npolys);
+    return adopt(data, dataSize, pmesh->npolys);
 }
+
+int NavMesh::KeptBakeCount() { return nav_bake::Count(); }
+void NavMesh::ForgetKeptBakes() { nav_bake::Clear(); }
 
 std::optional<glm::vec3> NavMesh::SamplePosition(const glm::vec3& point, float maxDistance) const {
     if (!Finite(point) || !(maxDistance >= 0.0f) || !std::isfinite(maxDistance)) {

@@ -76,8 +76,12 @@ public:
     // back at their current positions and keep their destinations. Walks the scene once: call
     // it when the ground is in place (a battle's start), not per frame. Runs by itself when the
     // first agent joins a scene that was never built. Returns false (one log line) when there
-    // is no walkable ground; agents are then off the mesh.
+    // is no walkable ground; agents are then off the mesh. A ground, obstacles and settings
+    // baked before in this run take the mesh kept from then (engine/nav/nav_bake_cache.h).
     bool Build();
+    // Meshes kept for later bakes, and forgetting them (tests and benchmarks of a cold load).
+    static int KeptBakeCount();
+    static void ForgetKeptBakes();
     bool built() const;
     int polygonCount() const;
 
