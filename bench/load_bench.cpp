@@ -1,7 +1,7 @@
 // Loading, simulation side and headless, as the game executable loads its scenes: the map
 // scene's start, and the change from the map to a battle, each the scene load plus its first
 // frame (every component's Start: the battlefield, the castles and the navigation mesh), then
-// the worst of the battle's frames in its first second at 60 Hz.
+// the worst of the battle's frames in its first second at 60 Hz, played at the player's pace.
 //
 // Each row is a location and whether its battlefield was met before in the run ("warm": its
 // navigation mesh is kept) or not ("cold": the kept meshes are forgotten first). Counters:
@@ -15,6 +15,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -90,7 +91,11 @@ void BM_Load(benchmark::State& state) {
         const double ready = TimedStart([] { engine::SceneManager::LoadNow("Game"); });
         battleMs += ready;
         double worst = ready;
+        // The first second goes at the player's pace, as on the phone: work the game leaves to
+        // other threads (the navigation bake) has that second, not a headless rush of frames.
+        const Clock::time_point second = Clock::now();
         for (int frame = 1; frame < kFramesPerSecond; ++frame) {
+            std::this_thread::sleep_until(second + frame * std::chrono::microseconds(16667));
             const Clock::time_point start = Clock::now();
             engine::Engine::Step(kDt);
             worst = std::max(worst, Milliseconds(Clock::now() - start));

@@ -365,7 +365,8 @@ namespace engine {
 namespace {
 
 // A ground baked before is taken from the kept meshes; any change of what the mesh is built
-// from (here an obstacle moved) bakes anew, and going back takes the earlier mesh again.
+// from (here an obstacle moved) bakes anew, and going back takes the earlier mesh again. A
+// bake runs away from the frame; the first use of the mesh takes it in, as if baked at once.
 TEST_F(NavTest, BakesAreKeptByWhatTheMeshIsBuiltFrom) {
     NavMesh::ForgetKeptBakes();
     MakeGround();
@@ -386,9 +387,9 @@ TEST_F(NavTest, BakesAreKeptByWhatTheMeshIsBuiltFrom) {
         SCOPED_TRACE(step.rockX);
         rock.transform().SetPosition({step.rockX, 0, 0});
         ASSERT_TRUE(nav().Build());
-        EXPECT_EQ(NavMesh::KeptBakeCount(), step.kept);
         EXPECT_TRUE(blocked({step.rockX, 0, 0}));
         EXPECT_FALSE(blocked({step.rockX == 0 ? 30.0f : 0.0f, 0, 0}));
+        EXPECT_EQ(NavMesh::KeptBakeCount(), step.kept);  // a bake is kept once taken in
     }
 }
 
