@@ -611,6 +611,8 @@ bool NavMesh::Build() {
     BakeInput input{std::move(verts), std::move(tris), std::move(obstacles), settings, _scene.name()};
     im.bakeKey = std::move(key);
     im.bake = std::async(std::launch::async, BakeMesh, std::move(input));
+    // Agents already in the crowd read their place on the mesh themselves: they get it now.
+    if (!im.agents.empty()) Settle();
     return true;
 }
 
@@ -658,7 +660,10 @@ std::optional<glm::vec3> NavMesh::Raycast(const glm::vec3& from, const glm::vec3
 void NavMesh::Join(NavMeshAgent& agent) {
     Settle();
     if (agent._nav) return;
-    if (!_impl->built) Build();
+    if (!_impl->built) {
+        Build();
+        Settle();  // the agent joins a mesh that is there
+    }
     agent._nav = this;
     agent._registryIndex = static_cast<int>(_impl->agents.size());
     _impl->agents.push_back(&agent);

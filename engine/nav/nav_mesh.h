@@ -78,8 +78,8 @@ public:
     // first agent joins a scene that was never built. Returns false (one log line) when there
     // is no walkable ground; agents are then off the mesh. A ground, obstacles and settings
     // baked before in this run take the mesh kept from then (engine/nav/nav_bake_cache.h);
-    // any other bake runs on a thread of its own and is taken in at the first use of the
-    // mesh (a later bake failure is logged then).
+    // any other bake of a scene without agents yet (a battle's start) runs on a thread of its
+    // own and is taken in at the first use of the mesh (a later bake failure is logged then).
     bool Build();
     // Meshes kept for later bakes, and forgetting them (tests and benchmarks of a cold load).
     static int KeptBakeCount();
