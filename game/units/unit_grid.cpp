@@ -173,22 +173,29 @@ engine::Transform* UnitGrid::Nearest(const glm::vec3& here, float maxX) const {
     };
     const int cx = Column(here.x);
     const int cz = Row(here.z);
-    const int rings = std::max({cx, _columns - 1 - cx, cz, _rows - 1 - cz});
+    // Columns past the one that files x = maxX hold no eligible entry (filing is monotonic in
+    // x), so the rings stop there: a unit whose enemies all stand beyond the bound does not
+    // walk the whole grid.
+    const int lastColumn = Column(maxX);
+    const auto visit = [&](int c0, int c1, int r0, int r1) {
+        VisitCells(c0, std::min(c1, lastColumn), r0, r1, here, consider);
+    };
+    const int rings = std::max({cx, lastColumn - cx, cz, _rows - 1 - cz});
     for (int r = 0; r <= rings; ++r) {
         if (r == 0) {
-            VisitCells(cx, cx, cz, cz, here, consider);
+            visit(cx, cx, cz, cz);
         } else {
-            VisitCells(cx - r, cx + r, cz - r, cz - r, here, consider);  // bottom row
-            VisitCells(cx - r, cx + r, cz + r, cz + r, here, consider);  // top row
-            VisitCells(cx - r, cx - r, cz - r + 1, cz + r - 1, here, consider);  // left column
-            VisitCells(cx + r, cx + r, cz - r + 1, cz + r - 1, here, consider);  // right column
+            visit(cx - r, cx + r, cz - r, cz - r);          // bottom row
+            visit(cx - r, cx + r, cz + r, cz + r);          // top row
+            visit(cx - r, cx - r, cz - r + 1, cz + r - 1);  // left column
+            visit(cx + r, cx + r, cz - r + 1, cz + r - 1);  // right column
         }
         if (!best) continue;
         // The horizontal gap from the query to the nearest cell not yet visited, on each side
         // where the grid goes on; a distance in 3D is never below it.
         float gap = std::numeric_limits<float>::infinity();
         if (cx - r > 0) gap = std::min(gap, here.x - (_originX + static_cast<float>(cx - r) * _cellSize));
-        if (cx + r < _columns - 1)
+        if (cx + r < lastColumn)
             gap = std::min(gap, _originX + static_cast<float>(cx + r + 1) * _cellSize - here.x);
         if (cz - r > 0) gap = std::min(gap, here.z - (_originZ + static_cast<float>(cz - r) * _cellSize));
         if (cz + r < _rows - 1)
