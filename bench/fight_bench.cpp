@@ -10,13 +10,24 @@
 //   frame_ms          the whole frame (behaviour, routines, crowd, late updates, destroys)
 //   logic_ms          frame minus crowd: everything the game itself does
 //   physics_ms        the part of logic_ms spent in the physics steps (unit volumes, castles)
-// Goal on one core for 1,000 units: logic at most 0.5 ms, the frame at most 3 ms.
+//   p99_frame_ms      the 99th percentile of the single frames; worst_frame_ms the slowest
+//   median_frame_ms   the median single frame, and worst_per_median, their ratio
+//   allocs_per_frame  heap allocations per measured frame (the goal is none)
+// Up to 1,000 units the armies stand in 25 ranks 1.5 apart; the larger ones fill the lane's
+// width more densely (1.0 apart, 37 ranks, fronts 40 apart) so that they fit between the
+// castles.
+// Goal on one core for 1,000 units: logic at most 0.5 ms, the frame at most 3 ms; for 5,000
+// the frame at most 5 ms and a quarter of DetourCrowd's update, the worst frame at most twice
+// the median.
+// The 0-unit row is an idle battle: castles only.
 // Like a headless run, the benchmark draws nothing, so figures are not posed; the rows with a
 // second argument of 1 pose them as a drawing front end would (drawn = 1).
 // FIGHT_BENCH_OURS_ONLY=1 skips the run with DetourCrowd's settings (crowd_default_ms reads 0),
 // so that a profiler sees only the game's own frame.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 #include <string>
 #include <memory>
 #include <string_view>
@@ -44,6 +55,8 @@
 #include "game/content/unit_catalogue_templates.h"
 #include "game/units/character.h"
 
+#include "bench/counting_allocator.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -51,9 +64,17 @@ using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 60;       // the first target searches are behind us
 constexpr int kMeasuredFrames = 600;    // march, meeting and melee
-constexpr float kFrontX = 40.0f;        // each army's front rank, mirrored
-constexpr float kSpacing = 1.5f;        // world units between neighbours at the start
-constexpr int kRows = 25;               // ranks across the 40 wide lane
+// How an army stands at the start: its front rank's x (mirrored), the spacing of neighbours
+// and the number of units across the 40 wide lane.
+struct Formation {
+    float frontX;
+    float spacing;
+    int rows;
+};
+constexpr int kLargeArmy = 1000;  // more units than this stand densely
+Formation FormationFor(int units) {
+    return units > kLargeArmy ? Formation{20.0f, 1.0f, 37} : Formation{40.0f, 1.5f, 25};
+}
 constexpr float kLivesFactor = 1000.0f; // nobody dies while measured
 
 // Time spent in one step of the frame, between two marker systems that step just before and
@@ -135,12 +156,14 @@ public:
         engine::Transform* spawn = nullptr;
         if (engine::GameObject* found = engine::GameObject::Find("Enemy spawn position"))
             spawn = &found->transform();
+        const Formation formation = FormationFor(unitCount);
         for (int i = 0; i < unitCount; ++i) {
             const bool player = i % 2 == 0;
             const int slot = i / 2;
-            const float z = -18.0f + static_cast<float>(slot % kRows) * kSpacing;
-            const float x = (kFrontX + static_cast<float>(slot / kRows) * kSpacing) *
-                            (player ? -1.0f : 1.0f);
+            const float z = -18.0f + static_cast<float>(slot % formation.rows) * formation.spacing;
+            const float x =
+                (formation.frontX + static_cast<float>(slot / formation.rows) * formation.spacing) *
+                (player ? -1.0f : 1.0f);
             engine::GameObject& unit =
                 engine::Instantiate(player ? knight : viking, {x, 0, z}, none);
             auto* character = unit.GetComponent<game::Character>();
@@ -198,10 +221,23 @@ void BM_FightFrame(benchmark::State& state) {
     }
 
     Fight fight(units, engine::NavMeshCrowdSettings{}, drawn);
+    std::vector<double> single;
+    single.reserve(static_cast<std::size_t>(state.max_iterations));
+    bench::AllocationWindow allocated;
     const Clock::time_point start = Clock::now();
-    for (auto _ : state) fight.Frame();
+    for (auto _ : state) {
+        const Clock::time_point before = Clock::now();
+        fight.Frame();
+        single.push_back(Milliseconds(Clock::now() - before));
+    }
+    const double frameMs = Milliseconds(Clock::now() - start) / static_cast<double>(state.iterations());
+    allocated.Close();
     const double frames = static_cast<double>(state.iterations());
-    const double frameMs = Milliseconds(Clock::now() - start) / frames;
+    const double allocs = static_cast<double>(allocated.count()) / frames;
+    std::sort(single.begin(), single.end());
+    const auto percentile = [&](double share) {
+        return single[std::min(single.size() - 1, static_cast<std::size_t>(share * single.size()))];
+    };
     const double crowdMs = Milliseconds(CrowdClock::spent) / frames;
     const double physicsMs = Milliseconds(PhysicsClock::spent) / frames;
 
@@ -214,6 +250,11 @@ void BM_FightFrame(benchmark::State& state) {
     state.counters["logic_ms"] = frameMs - crowdMs;
     state.counters["physics_ms"] = physicsMs;
     state.counters["frame_per_default_crowd"] = defaultCrowdMs > 0.0 ? frameMs / defaultCrowdMs : 0.0;
+    state.counters["median_frame_ms"] = percentile(0.5);
+    state.counters["p99_frame_ms"] = percentile(0.99);
+    state.counters["worst_frame_ms"] = single.back();
+    state.counters["worst_per_median"] = single.back() / percentile(0.5);
+    state.counters["allocs_per_frame"] = allocs;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -221,9 +262,12 @@ void BM_FightFrame(benchmark::State& state) {
 
 BENCHMARK(BM_FightFrame)
     ->ArgNames({"units", "drawn"})
+    ->Args({0, 0})
     ->Args({100, 0})
     ->Args({300, 0})
     ->Args({1000, 0})
     ->Args({1000, 1})
+    ->Args({2000, 0})
+    ->Args({5000, 0})
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);

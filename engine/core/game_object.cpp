@@ -28,6 +28,11 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return scene ? scene->FindGameObjectsWithTag(tag) : std::vector<GameObject*>{};
 }
 
+void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
+    out.clear();
+    if (Scene* scene = Scene::Active()) scene->FindGameObjectsWithTag(tag, out);
+}
+
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     Scene* scene = Scene::Active();
     if (!scene) return nullptr;

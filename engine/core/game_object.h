@@ -21,6 +21,8 @@ public:
     // Active objects only, in creation order; indexed, no scene walk.
     static GameObject* Find(std::string_view name);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    // The same into `out` (cleared first), for per-frame callers that keep its capacity.
+    static void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out);
     static GameObject* FindWithTag(std::string_view tag);
 
     void SetName(std::string name) override;   // keeps the name index current

@@ -124,11 +124,16 @@ GameObject* Scene::FindIncludingInactive(std::string_view name) const {
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
+    FindGameObjectsWithTag(tag, out);
+    return out;
+}
+
+void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
     auto it = _byTag.find(std::string(tag));
-    if (it == _byTag.end()) return out;
+    if (it == _byTag.end()) return;
     for (GameObject* object : it->second)
         if (object->activeInHierarchy()) out.push_back(object);
-    return out;
 }
 
 std::vector<GameObject*> Scene::Objects() const {

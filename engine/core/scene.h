@@ -44,6 +44,8 @@ public:
     // Active objects only, first in creation order; indexed, no scene walk.
     GameObject* Find(std::string_view name) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The same into `out` (cleared first), for per-frame callers that keep its capacity.
+    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     // Any object, active or not, first in creation order (automation, content checks).
     GameObject* FindIncludingInactive(std::string_view name) const;
     // Every live object in creation order (walks the scene: not for per-frame use).

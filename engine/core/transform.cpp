@@ -53,6 +53,7 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
+    ++_placedCount;
     localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
 }
 
@@ -142,6 +143,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
     GameObject::HierarchyChanged();
+    ++_placedCount;  // kept local values move the object in the world
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);

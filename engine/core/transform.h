@@ -4,6 +4,7 @@
 // applied z, then x, then y.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,10 @@ public:
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
+    // Counts the placements through SetPosition (and so Translate and SetParent), for caches of
+    // positions that must notice a move made between two frames; writes to `localPosition`
+    // are not counted.
+    static std::uint64_t placedCount() { return _placedCount; }
     glm::quat rotation() const;
     void SetRotation(const glm::quat& world);
     glm::vec3 eulerAngles() const;                 // world, degrees, each in [0, 360)
@@ -66,6 +71,7 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    static inline std::uint64_t _placedCount = 0;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
 };

@@ -187,7 +187,12 @@ void LaneSteering::BuildGrid(float cellSize) {
     _columns = static_cast<int>(columns);
     _rows = static_cast<int>(rows);
     const int cells = _columns * _rows;
-    _cellStart.assign(static_cast<size_t>(cells) + 1, 0);
+    // The grid's extent follows the agents every step; room to spare keeps a moving crowd
+    // from allocating again for every cell more.
+    const size_t needed = static_cast<size_t>(cells) + 1;
+    if (_cellStart.capacity() < needed) _cellStart.reserve(2 * needed);
+    if (_cursor.capacity() < needed) _cursor.reserve(2 * needed);
+    _cellStart.assign(needed, 0);
     _cellOf.resize(count);
     for (int i = 0; i < count; ++i) {
         const int column = std::clamp(static_cast<int>((_x[i] - _minX) / _cellSize), 0, _columns - 1);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "engine/core/stable_math.h"
 #include "engine/core/transform.h"
 #include "engine/nav/lane_steering.h"
+#include "engine/nav/nav_bake_cache.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/nav/nav_mesh_walkable.h"
@@ -132,6 +135,132 @@ NavMeshCrowdSettings NavMeshCrowdSettings::DetourDefaults() {
     return s;
 }
 
+namespace {
+
+// Everything a bake reads, copied, so that it can run away from the scene.
+struct BakeInput {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<nav_bake::Box> obstacles;
+    NavMeshBuildSettings settings;
+    std::string sceneName;
+};
+
+// A bake's outcome: Detour's mesh data (null when the bake failed) and the log lines it wants
+// written, written by the main thread.
+struct BakeResult {
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    int polygons = 0;
+    std::vector<std::string> logs;
+};
+
+// Recast and Detour on the bake's own copies only: safe on another thread.
+BakeResult BakeMesh(BakeInput input) {
+    BakeResult result;
+    const NavMeshBuildSettings& s = input.settings;
+    rcConfig cfg{};
+    cfg.cs = std::max(NonNegative(s.cellSize), 0.05f);
+    cfg.ch = std::max(NonNegative(s.cellHeight), 0.05f);
+    const int nverts = static_cast<int>(input.verts.size() / 3);
+    rcCalcBounds(input.verts.data(), nverts, cfg.bmin, cfg.bmax);
+    const float margin = 2.0f * cfg.cs;
+    cfg.bmin[0] -= margin; cfg.bmin[2] -= margin; cfg.bmin[1] -= 1.0f;
+    cfg.bmax[0] += margin; cfg.bmax[2] += margin; cfg.bmax[1] += std::max(s.agentHeight, 1.0f) + 1.0f;
+    const double area = double(cfg.bmax[0] - cfg.bmin[0]) * double(cfg.bmax[2] - cfg.bmin[2]);
+    if (area / (double(cfg.cs) * cfg.cs) > double(kMaxGridCells)) {
+        cfg.cs = static_cast<float>(std::sqrt(area / double(kMaxGridCells)));
+        result.logs.push_back("NavMesh.Build: ground too large for the cell size, cells widened to " + std::to_string(cfg.cs));
+    }
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    cfg.walkableSlopeAngle = std::clamp(s.agentMaxSlopeDegrees, 0.0f, 89.0f);
+    cfg.walkableHeight = static_cast<int>(std::ceil(std::max(NonNegative(s.agentHeight), cfg.ch) / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(NonNegative(s.agentMaxClimb) / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(NonNegative(s.agentRadius) / cfg.cs));
+    // Long edges stay whole: the open lane becomes a few large polygons instead of dozens of
+    // strips, so the paths, corner searches and rays the crowd runs every frame cross few.
+    cfg.maxEdgeLen = 0;
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+
+    rcContext ctx(false);
+    auto fail = [&](const char* stage) {
+        result.logs.push_back(std::string("NavMesh.Build: baking failed at ") + stage);
+        return std::move(result);
+    };
+
+    std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("heightfield");
+    const int ntris = static_cast<int>(input.tris.size() / 3);
+    std::vector<unsigned char> areas(ntris, 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, input.verts.data(), nverts, input.tris.data(), ntris, areas.data());
+    if (!rcRasterizeTriangles(&ctx, input.verts.data(), nverts, input.tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
+        return fail("rasterizing");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return fail("compacting");
+    solid.reset();
+    // Obstacles are cut before the erosion, so agents keep their radius from them too.
+    for (nav_bake::Box& box : input.obstacles) {
+        box.bmin[1] -= std::max(s.agentMaxClimb, cfg.ch);
+        rcMarkBoxArea(&ctx, box.bmin, box.bmax, RC_NULL_AREA, *chf);
+    }
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("eroding");
+    if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
+
+    std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
+    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+        return fail("contours");
+    std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return fail("polygons");
+    std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return fail("detail mesh");
+    if (pmesh->npolys == 0) {
+        result.logs.push_back("NavMesh.Build: the walkable ground is too small for an agent in scene " + input.sceneName);
+        return result;
+    }
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    if (!dtCreateNavMeshData(&params, &result.data, &result.dataSize)) return fail("mesh data");
+    result.polygons = pmesh->npolys;
+    return result;
+}
+
+}  // namespace
+
 struct NavMesh::Impl {
     std::unique_ptr<dtNavMesh, NavMeshDeleter> navMesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
@@ -142,7 +271,10 @@ struct NavMesh::Impl {
     int polygons = 0;
     bool built = false;
     std::vector<NavMeshAgent*> agents;   // every enabled agent of the scene, on the mesh or not
+    std::vector<NavMeshAgent*> warpCheck;  // the step's copy of `agents`, kept for its capacity
     std::vector<NavMeshAgent*> pendingPlans;   // re-plans held back by the budget, oldest first
+    std::future<BakeResult> bake;              // a bake running away from the frame
+    nav_bake::Key bakeKey;                     // what it bakes, to keep the mesh under
     int plansThisFrame = 0;
     std::vector<dtCrowdAgent*> standing;   // sitting out DetourCrowd's update, reused
     std::vector<SteeredAgent> steered;     // every agent of a lane steering step, reused
@@ -204,6 +336,32 @@ struct NavMesh::Impl {
 
     // Puts every enabled agent into a fresh crowd: at the crowd's own position when
     // `keepCrowdPositions` (a capacity change), else at its transform (a new mesh).
+    // The end of every bake, taken in or failed: the crowd is made again on the new mesh.
+    bool Finish(bool ok) {
+        RebuildCrowd(std::max(capacity, kMinCrowdCapacity), false);
+        return ok;
+    }
+
+    // Takes a mesh's data (allocated by Detour, freed by the mesh) into the scene's mesh.
+    bool Adopt(unsigned char* data, int dataSize, int polygonCount) {
+        navMesh.reset(dtAllocNavMesh());
+        if (!navMesh || dtStatusFailed(navMesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+            if (!navMesh) dtFree(data);
+            Log("NavMesh.Build: baking failed at mesh");
+            navMesh.reset();
+            return Finish(false);
+        }
+        query.reset(dtAllocNavMeshQuery());
+        if (!query || dtStatusFailed(query->init(navMesh.get(), kQueryNodes))) {
+            Log("NavMesh.Build: baking failed at query");
+            navMesh.reset();
+            query.reset();
+            return Finish(false);
+        }
+        polygons = polygonCount;
+        return Finish(true);
+    }
+
     void RebuildCrowd(int newCapacity, bool keepCrowdPositions) {
         struct Saved { glm::vec3 position; glm::vec3 velocity; };
         std::vector<Saved> saved;
@@ -345,6 +503,14 @@ struct NavMesh::Impl {
 NavMesh::NavMesh(Scene& scene) : _scene(scene), _impl(std::make_unique<Impl>()) {}
 
 NavMesh::~NavMesh() {
+    if (_impl->bake.valid()) {
+        // A mesh nobody took in is still kept for the next load of the same ground.
+        BakeResult result = _impl->bake.get();
+        if (result.data) {
+            nav_bake::Keep(std::move(_impl->bakeKey), result.data, result.dataSize, result.polygons);
+            dtFree(result.data);
+        }
+    }
     for (NavMeshAgent* agent : _impl->agents) {
         agent->_nav = nullptr;
         agent->_registryIndex = -1;
@@ -353,19 +519,41 @@ NavMesh::~NavMesh() {
 }
 
 bool NavMesh::built() const { return _impl->built; }
-int NavMesh::polygonCount() const { return _impl->polygons; }
-int NavMesh::agentCount() const { return _impl->inCrowd; }
-int NavMesh::crowdCapacity() const { return _impl->capacity; }
+int NavMesh::polygonCount() const {
+    Settle();
+    return _impl->polygons;
+}
+int NavMesh::agentCount() const {
+    Settle();
+    return _impl->inCrowd;
+}
+int NavMesh::crowdCapacity() const {
+    Settle();
+    return _impl->capacity;
+}
+
+void NavMesh::Settle() const {
+    Impl& im = *_impl;
+    if (!im.bake.valid()) return;
+    BakeResult result = im.bake.get();
+    for (const std::string& line : result.logs) Log(line);
+    if (!result.data) {
+        im.Finish(false);
+        return;
+    }
+    nav_bake::Keep(std::move(im.bakeKey), result.data, result.dataSize, result.polygons);
+    im.Adopt(result.data, result.dataSize, result.polygons);
+}
 
 bool NavMesh::Build() {
+    Settle();  // a bake still running is taken in first
     Impl& im = *_impl;
     im.built = true;
     im.polygons = 0;
 
     std::vector<float> verts;
     std::vector<int> tris;
-    struct Box { float bmin[3]; float bmax[3]; };
-    std::vector<Box> obstacles;
+    std::vector<nav_bake::Box> obstacles;
     for (GameObject* object : _scene.Objects()) {
         if (!object->activeInHierarchy()) continue;
         for (NavMeshWalkable* walkable : object->GetComponents<NavMeshWalkable>()) {
@@ -393,7 +581,7 @@ bool NavMesh::Build() {
                 Log("NavMesh.Build: obstacle box with a broken transform skipped: " + object->name());
                 continue;
             }
-            Box box{{FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX}};
+            nav_bake::Box box{{FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX}};
             for (const glm::vec3& p : c)
                 for (int k = 0; k < 3; ++k) {
                     box.bmin[k] = std::min(box.bmin[k], p[k]);
@@ -405,128 +593,35 @@ bool NavMesh::Build() {
 
     im.navMesh.reset();
     im.query.reset();
-    auto finish = [&](bool ok) {
-        im.RebuildCrowd(std::max(im.capacity, kMinCrowdCapacity), false);
-        return ok;
-    };
     if (tris.empty()) {
         Log("NavMesh.Build: no walkable ground in scene " + _scene.name());
-        return finish(false);
+        return im.Finish(false);
+    }
+    // The same ground, obstacles and settings always bake the same mesh: a battlefield loaded
+    // again takes its mesh from the cache instead of baking it inside the loading frame.
+    nav_bake::Key key = nav_bake::MakeKey(verts, tris, obstacles, settings);
+    if (const nav_bake::Baked* cached = nav_bake::Find(key)) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(cached->data.size()), DT_ALLOC_PERM));
+        if (!data) return im.Finish(false);
+        std::copy(cached->data.begin(), cached->data.end(), data);
+        return im.Adopt(data, static_cast<int>(cached->data.size()), cached->polygons);
     }
 
-    const NavMeshBuildSettings& s = settings;
-    rcConfig cfg{};
-    cfg.cs = std::max(NonNegative(s.cellSize), 0.05f);
-    cfg.ch = std::max(NonNegative(s.cellHeight), 0.05f);
-    const int nverts = static_cast<int>(verts.size() / 3);
-    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
-    const float margin = 2.0f * cfg.cs;
-    cfg.bmin[0] -= margin; cfg.bmin[2] -= margin; cfg.bmin[1] -= 1.0f;
-    cfg.bmax[0] += margin; cfg.bmax[2] += margin; cfg.bmax[1] += std::max(s.agentHeight, 1.0f) + 1.0f;
-    const double area = double(cfg.bmax[0] - cfg.bmin[0]) * double(cfg.bmax[2] - cfg.bmin[2]);
-    if (area / (double(cfg.cs) * cfg.cs) > double(kMaxGridCells)) {
-        cfg.cs = static_cast<float>(std::sqrt(area / double(kMaxGridCells)));
-        Log("NavMesh.Build: ground too large for the cell size, cells widened to " + std::to_string(cfg.cs));
-    }
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    cfg.walkableSlopeAngle = std::clamp(s.agentMaxSlopeDegrees, 0.0f, 89.0f);
-    cfg.walkableHeight = static_cast<int>(std::ceil(std::max(NonNegative(s.agentHeight), cfg.ch) / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(NonNegative(s.agentMaxClimb) / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(NonNegative(s.agentRadius) / cfg.cs));
-    // Long edges stay whole: the open lane becomes a few large polygons instead of dozens of
-    // strips, so the paths, corner searches and rays the crowd runs every frame cross few.
-    cfg.maxEdgeLen = 0;
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    cfg.detailSampleDist = cfg.cs * 6.0f;
-    cfg.detailSampleMaxError = cfg.ch;
-
-    rcContext ctx(false);
-    auto fail = [&](const char* stage) {
-        Log(std::string("NavMesh.Build: baking failed at ") + stage);
-        im.navMesh.reset();
-        im.query.reset();
-        return finish(false);
-    };
-
-    std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return fail("heightfield");
-    const int ntris = static_cast<int>(tris.size() / 3);
-    std::vector<unsigned char> areas(ntris, 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
-        return fail("rasterizing");
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-    std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-        return fail("compacting");
-    solid.reset();
-    // Obstacles are cut before the erosion, so agents keep their radius from them too.
-    for (Box& box : obstacles) {
-        box.bmin[1] -= std::max(s.agentMaxClimb, cfg.ch);
-        rcMarkBoxArea(&ctx, box.bmin, box.bmax, RC_NULL_AREA, *chf);
-    }
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("eroding");
-    if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
-
-    std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-        return fail("contours");
-    std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return fail("polygons");
-    std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-        return fail("detail mesh");
-    if (pmesh->npolys == 0) {
-        Log("NavMesh.Build: the walkable ground is too small for an agent in scene " + _scene.name());
-        return finish(false);
-    }
-    for (int i = 0; i < pmesh->npolys; ++i)
-        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
-
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = s.agentHeight;
-    params.walkableRadius = s.agentRadius;
-    params.walkableClimb = s.agentMaxClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("mesh data");
-    im.navMesh.reset(dtAllocNavMesh());
-    if (!im.navMesh || dtStatusFailed(im.navMesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        if (!im.navMesh) dtFree(data);
-        return fail("mesh");
-    }
-    im.query.reset(dtAllocNavMeshQuery());
-    if (!im.query || dtStatusFailed(im.query->init(im.navMesh.get(), kQueryNodes))) return fail("query");
-    im.polygons = pmesh->npolys;
-    return finish(true);
+    // Baked away from the frame: the mesh is taken in at the first use of the navigation
+    // (Settle), which waits only if the bake has not finished by then.
+    BakeInput input{std::move(verts), std::move(tris), std::move(obstacles), settings, _scene.name()};
+    im.bakeKey = std::move(key);
+    im.bake = std::async(std::launch::async, BakeMesh, std::move(input));
+    // Agents already in the crowd read their place on the mesh themselves: they get it now.
+    if (!im.agents.empty()) Settle();
+    return true;
 }
 
+int NavMesh::KeptBakeCount() { return nav_bake::Count(); }
+void NavMesh::ForgetKeptBakes() { nav_bake::Clear(); }
+
 std::optional<glm::vec3> NavMesh::SamplePosition(const glm::vec3& point, float maxDistance) const {
+    Settle();
     if (!Finite(point) || !(maxDistance >= 0.0f) || !std::isfinite(maxDistance)) {
         Log("NavMesh.SamplePosition: bad point or distance: " + std::to_string(maxDistance));
         return std::nullopt;
@@ -543,6 +638,7 @@ std::optional<glm::vec3> NavMesh::SamplePosition(const glm::vec3& point, float m
 }
 
 std::optional<glm::vec3> NavMesh::Raycast(const glm::vec3& from, const glm::vec3& to) const {
+    Settle();
     if (!Finite(from) || !Finite(to)) {
         Log("NavMesh.Raycast: bad end points");
         return std::nullopt;
@@ -563,11 +659,17 @@ std::optional<glm::vec3> NavMesh::Raycast(const glm::vec3& from, const glm::vec3
 }
 
 void NavMesh::Join(NavMeshAgent& agent) {
+    Settle();
     if (agent._nav) return;
-    if (!_impl->built) Build();
+    if (!_impl->built) {
+        Build();
+        Settle();  // the agent joins a mesh that is there
+    }
     agent._nav = this;
     agent._registryIndex = static_cast<int>(_impl->agents.size());
     _impl->agents.push_back(&agent);
+    // Room for every agent's held-back re-plan, so that a busy battle's steps never allocate.
+    _impl->pendingPlans.reserve(_impl->agents.capacity());
     agent._hasDestination = false;
     agent._lastWrittenPosition = agent.transform().position();
     _impl->AddToCrowd(agent, agent._lastWrittenPosition);
@@ -575,6 +677,7 @@ void NavMesh::Join(NavMeshAgent& agent) {
 
 // Touches only the crowd and the list: it also runs from the agent's destructor.
 void NavMesh::Leave(NavMeshAgent& agent) {
+    Settle();
     if (agent._nav != this) return;
     DropPendingPlan(agent);
     _impl->RemoveFromCrowd(agent);
@@ -591,6 +694,7 @@ void NavMesh::Leave(NavMeshAgent& agent) {
 }
 
 bool NavMesh::Warp(NavMeshAgent& agent, const glm::vec3& position) {
+    Settle();
     if (!Finite(position)) {
         Log("NavMeshAgent.Warp: bad position for " + agent.gameObject().name());
         return false;
@@ -602,6 +706,7 @@ bool NavMesh::Warp(NavMeshAgent& agent, const glm::vec3& position) {
 }
 
 bool NavMesh::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
+    Settle();
     if (!Finite(target)) {
         Log("NavMeshAgent.SetDestination: bad destination for " + agent.gameObject().name());
         return false;
@@ -651,6 +756,7 @@ bool NavMesh::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
 }
 
 bool NavMesh::PlanNow(NavMeshAgent& agent, const glm::vec3& target) {
+    Settle();
     Impl& im = *_impl;
     ++im.plansThisFrame;
     if (!im.Plan(agent, target)) {
@@ -667,6 +773,7 @@ bool NavMesh::PlanNow(NavMeshAgent& agent, const glm::vec3& target) {
 }
 
 void NavMesh::DropPendingPlan(NavMeshAgent& agent) {
+    Settle();
     if (!agent._planPending) return;
     agent._planPending = false;
     std::erase(_impl->pendingPlans, &agent);
@@ -674,6 +781,7 @@ void NavMesh::DropPendingPlan(NavMeshAgent& agent) {
 
 // Oldest first, within what is left of the budget; the budget starts afresh at each step.
 void NavMesh::ServePendingPlans() {
+    Settle();
     Impl& im = *_impl;
     im.plansThisFrame = 0;
     const int budget = crowdSettings.pathPlansPerFrame;
@@ -687,20 +795,26 @@ void NavMesh::ServePendingPlans() {
 }
 
 void NavMesh::ResetPath(NavMeshAgent& agent) {
+    Settle();
     DropPendingPlan(agent);
     agent._hasDestination = false;
     if (agent._crowdIndex >= 0 && _impl->crowd) _impl->crowd->resetMoveTarget(agent._crowdIndex);
 }
 
-float NavMesh::RemainingDistance(const NavMeshAgent& agent) const { return _impl->Remaining(agent); }
+float NavMesh::RemainingDistance(const NavMeshAgent& agent) const {
+    Settle();
+    return _impl->Remaining(agent);
+}
 
 bool NavMesh::HasPath(const NavMeshAgent& agent) const {
+    Settle();
     const dtCrowdAgent* ag = _impl->CrowdAgent(agent);
     return ag && agent._hasDestination && ag->targetState != DT_CROWDAGENT_TARGET_NONE &&
            ag->targetState != DT_CROWDAGENT_TARGET_FAILED;
 }
 
 glm::vec3 NavMesh::Destination(const NavMeshAgent& agent) const {
+    Settle();
     const dtCrowdAgent* ag = _impl->CrowdAgent(agent);
     if (ag && agent._hasDestination) return ToVec(ag->targetPos);
     return agent.transform().position();
@@ -708,14 +822,18 @@ glm::vec3 NavMesh::Destination(const NavMeshAgent& agent) const {
 
 void NavMesh::NavigationStep(float deltaTime) {
     Impl& im = *_impl;
+    // A finished bake is taken in at the next frame, used or not, so that it is kept.
+    if (im.bake.valid() && im.bake.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Settle();
+    // Without agents a step does nothing, mesh or not: a bake may go on meanwhile.
     if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime) || im.agents.empty()) return;
+    Settle();
     im.steering = Sanitized(crowdSettings);
     im.ApplyAvoidance();
 
     // Agents moved by game code since the last step start again from where they were put;
     // iterate over a copy, since a warp may rebuild the crowd.
-    const std::vector<NavMeshAgent*> agents = im.agents;
-    for (NavMeshAgent* agent : agents) {
+    im.warpCheck.assign(im.agents.begin(), im.agents.end());
+    for (NavMeshAgent* agent : im.warpCheck) {
         if (!agent->updatePosition) continue;
         const glm::vec3 position = agent->transform().position();
         if (glm::distance(position, agent->_lastWrittenPosition) > kWarpThreshold) Warp(*agent, position);

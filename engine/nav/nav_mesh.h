@@ -76,8 +76,14 @@ public:
     // back at their current positions and keep their destinations. Walks the scene once: call
     // it when the ground is in place (a battle's start), not per frame. Runs by itself when the
     // first agent joins a scene that was never built. Returns false (one log line) when there
-    // is no walkable ground; agents are then off the mesh.
+    // is no walkable ground; agents are then off the mesh. A ground, obstacles and settings
+    // baked before in this run take the mesh kept from then (engine/nav/nav_bake_cache.h);
+    // any other bake of a scene without agents yet (a battle's start) runs on a thread of its
+    // own and is taken in at the first use of the mesh (a later bake failure is logged then).
     bool Build();
+    // Meshes kept for later bakes, and forgetting them (tests and benchmarks of a cold load).
+    static int KeptBakeCount();
+    static void ForgetKeptBakes();
     bool built() const;
     int polygonCount() const;
 
@@ -107,6 +113,10 @@ private:
     void DropPendingPlan(NavMeshAgent& agent);
     bool PlanNow(NavMeshAgent& agent, const glm::vec3& target);
     void ServePendingPlans();
+    // Takes in the mesh of a bake that ran away from the frame, waiting for it if it has not
+    // finished. Every use of the mesh or the crowd calls it first, so a bake in the background
+    // behaves exactly as one done inside Build.
+    void Settle() const;
 
     Scene& _scene;
     std::unique_ptr<Impl> _impl;

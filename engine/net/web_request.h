@@ -1,17 +1,20 @@
-// Web requests for the game: a GET over http or https with hard limits, run by libcurl's multi
-// interface and polled once per frame on the main thread (Engine::Step calls PollAll before the
-// frame's callbacks), so a routine can start one and wait for it without blocking the frame:
+// Web requests for the game: a GET over http or https with hard limits. Name resolution,
+// connecting and reading run on a network thread (libcurl's multi interface); the main thread
+// collects finished transfers once per frame (Engine::Step calls PollAll before the frame's
+// callbacks), so a routine can start one and wait for it without blocking the frame:
 //
 //   engine::WebRequest www = engine::WebRequest::Get(url, limits);
 //   co_await www.Done();
 //   if (!www.error().empty()) ...
 //
 // A WebRequest owns its transfer: destroying it (also with the coroutine frame of a routine
-// that was stopped half-way) cancels the transfer and releases the curl handle.
+// that was stopped half-way) cancels the transfer at once; the network thread releases the
+// curl handle, however long its resolver still takes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +65,12 @@ public:
     static void PollAll();
     // Transfers alive right now (running or finished but not yet released).
     static int LiveCount();
+
+    // A stand-in for name resolution (tests): from then on every web request's host is
+    // resolved by calling it on the network thread; it returns an IPv4 or IPv6 address, or ""
+    // when the host has none. An empty function gives resolution back to libcurl.
+    using Resolver = std::function<std::string(const std::string& host)>;
+    static void SetResolver(Resolver resolver);
 
     struct Transfer;
 

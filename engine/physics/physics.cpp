@@ -12,6 +12,7 @@ Transform* RaycastHit::transform() const { return collider ? &collider->transfor
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+    ++_raycastCount;
     hit = RaycastHit{};
     Scene* scene = Scene::Active();
     if (!scene) return false;

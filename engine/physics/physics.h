@@ -1,6 +1,7 @@
 // Queries against the active scene's physics world.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 
 #include <glm/vec3.hpp>
@@ -41,6 +42,12 @@ public:
     static bool Raycast(const Ray& ray, RaycastHit& hit,
                         float maxDistance = std::numeric_limits<float>::infinity(),
                         int layerMask = kDefaultRaycastLayers);
+    // Rays cast since the program started: lets tests and benchmarks show that a frame with
+    // nothing to ask asks nothing.
+    static std::uint64_t raycastCount() { return _raycastCount; }
+
+private:
+    static inline std::uint64_t _raycastCount = 0;
 };
 
 }  // namespace engine

@@ -96,6 +96,7 @@ void EventSystem::OnDestroy() {
 }
 
 Graphic* EventSystem::RaycastTopmost(glm::vec2 screenPoint) const {
+    ++_pointerQueryCount;
     Graphic* topmost = nullptr;
     ForEachUiNode([&](const UiNode& node) {
         if (!node.groups.blocksRaycasts || !node.screenRect.Contains(screenPoint)) return;

@@ -11,6 +11,8 @@
 // do nothing. Only the current event system acts on input.
 #pragma once
 
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/component.h"
@@ -23,6 +25,8 @@ class Graphic;
 class Selectable;
 
 class EventSystem final : public Component {
+    static inline std::uint64_t _pointerQueryCount = 0;
+
 public:
     // The first enabled event system; nullptr when there is none.
     static EventSystem* current();
@@ -36,6 +40,8 @@ public:
 
     // The topmost raycast-target graphic at a screen point, or nullptr.
     Graphic* RaycastTopmost(glm::vec2 screenPoint) const;
+    // Interface walks by RaycastTopmost since the program started (tests, benchmarks).
+    static std::uint64_t pointerQueryCount() { return _pointerQueryCount; }
 
     GameObject* currentSelectedGameObject() const { return _selected.get(); }
     void SetSelectedGameObject(GameObject* selected) { _selected = selected; }

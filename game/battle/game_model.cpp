@@ -54,6 +54,7 @@ void GameModel::StartGame() {
     PlayerTroops = {};
     EnemyGoldCollectors = {};
     EnemyTroops = {};
+    ++UnitListsVersion;
     PlayerAllUnits = {};
     EnemyAllUnits = {};
 }
@@ -87,21 +88,25 @@ void GameModel::OnPressMissionInvoke() { OnPressMission.Invoke(); }
 void GameModel::OnRoundOverInvoke() { OnRoundOver.Invoke(); }
 
 void GameModel::AddPlayerTroop(engine::Transform& troop, bool isGoldCollector) {
+    ++UnitListsVersion;
     (isGoldCollector ? PlayerGoldCollectors : PlayerTroops).emplace_back(troop);
     PlayerAllUnits.emplace_back(troop.gameObject());
 }
 
 void GameModel::AddEnemyTroop(engine::Transform& troop, bool isGoldCollector) {
+    ++UnitListsVersion;
     (isGoldCollector ? EnemyGoldCollectors : EnemyTroops).emplace_back(troop);
     EnemyAllUnits.emplace_back(troop.gameObject());
 }
 
 void GameModel::RegisterPlayerTroopDeath(engine::Transform& troop, bool isGoldCollector) {
+    ++UnitListsVersion;
     RemoveFirst(isGoldCollector ? PlayerGoldCollectors : PlayerTroops, engine::Ref<engine::Transform>(troop));
     RemoveFirst(PlayerAllUnits, engine::Ref<engine::GameObject>(troop.gameObject()));
 }
 
 void GameModel::RegisterEnemyTroopDeath(engine::Transform& troop, bool isGoldCollector) {
+    ++UnitListsVersion;
     RemoveFirst(isGoldCollector ? EnemyGoldCollectors : EnemyTroops, engine::Ref<engine::Transform>(troop));
     RemoveFirst(EnemyAllUnits, engine::Ref<engine::GameObject>(troop.gameObject()));
 }

@@ -60,6 +60,9 @@ public:
     static inline std::vector<engine::Ref<engine::Transform>> EnemyGoldCollectors;
     static inline std::vector<engine::Ref<engine::Transform>> EnemyTroops;
     static inline std::vector<engine::Ref<engine::GameObject>> EnemyAllUnits;
+    // Counts the changes made to the unit lists through the operations below, for the unit
+    // searches' spatial index.
+    static inline std::uint64_t UnitListsVersion = 0;
 
     // The mission being played; absent until the map (or the battle's fallback) sets one.
     static inline std::shared_ptr<game::LocationInfo> LocationInfo;

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -86,7 +89,15 @@ engine::Text* TextUnder(const engine::Ref<engine::GameObject>& object) {
 }
 
 void SetText(const engine::Ref<engine::GameObject>& object, const std::string& text) {
-    if (engine::Text* label = TextUnder(object)) label->text = text;
+    if (engine::Text* label = TextUnder(object); label && label->text != text) label->text = text;
+}
+
+// The objects carrying `tag`, into one of the lists kept for their capacity: the displays
+// below read them every frame.
+const std::vector<engine::GameObject*>& Tagged(std::string_view tag, int list) {
+    static std::vector<engine::GameObject*> kept[3];
+    engine::GameObject::FindGameObjectsWithTag(tag, kept[list]);
+    return kept[list];
 }
 
 void SetFill(const engine::Ref<engine::GameObject>& bar, float strength, float startStrength) {
@@ -115,7 +126,7 @@ void CreateAtOrigin(const std::string& path) {
 
 float Manager::CastleStrength(std::string_view tag) {
     float sum = 0.0f;
-    for (engine::GameObject* piece : engine::GameObject::FindGameObjectsWithTag(tag)) {
+    for (engine::GameObject* piece : Tagged(tag, 2)) {
         if (const auto* castle = piece->GetComponent<Castle>(); castle && castle->lives > 0.0f)
             sum += castle->lives;
     }
@@ -312,8 +323,8 @@ void Manager::UpdateMinimap() {
 }
 
 void Manager::UpdateUnitCounts() {
-    const auto knights = engine::GameObject::FindGameObjectsWithTag(kPlayerUnitTag);
-    const auto enemies = engine::GameObject::FindGameObjectsWithTag(kEnemyUnitTag);
+    const auto& knights = Tagged(kPlayerUnitTag, 0);
+    const std::size_t enemies = Tagged(kEnemyUnitTag, 1).size();
     int selectedCount = 0;
     if (!gameOver && !victory) {
         for (engine::GameObject* knight : knights) {
@@ -321,9 +332,15 @@ void Manager::UpdateUnitCounts() {
                 ++selectedCount;
         }
     }
-    SetText(unitsLabel, "Player Units: " + std::to_string(knights.size()) +
-                            "  |  Enemy Units: " + std::to_string(enemies.size()) +
-                            "  |  Selected Units: " + std::to_string(selectedCount));
+    // Composed in a kept buffer: the label is written every frame.
+    static std::string line;
+    line.assign("Player Units: ");
+    line += std::to_string(knights.size());
+    line += "  |  Enemy Units: ";
+    line += std::to_string(enemies);
+    line += "  |  Selected Units: ";
+    line += std::to_string(selectedCount);
+    SetText(unitsLabel, line);
 }
 
 void Manager::ShowVictory() {

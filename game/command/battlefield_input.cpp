@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -59,6 +60,13 @@ bool PointerOverUi() {
     return events && events->IsPointerOverGameObject();
 }
 
+// The objects tagged "Knight", into a list kept for its capacity: read every frame.
+const std::vector<engine::GameObject*>& TaggedKnights() {
+    static std::vector<engine::GameObject*> found;
+    engine::GameObject::FindGameObjectsWithTag(CharacterManager::kKnightTag, found);
+    return found;
+}
+
 bool CastPointerRay(engine::RaycastHit& hit) {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return false;
@@ -98,11 +106,16 @@ void CharacterManager::UpdateBattlefieldInput() {
         engine::Log("Battlefield input: no main camera; the battlefield takes no presses");
         _loggedNoCamera = true;
     }
-    engine::RaycastHit hit;
-    const bool hasHit = CastPointerRay(hit);
-    engine::GameObject* hitObject = hasHit ? hit.gameObject() : nullptr;
     const bool pressed = PrimaryDown();
-    const bool overUi = PointerOverUi();
+    // The interface and the physics world are asked only on the frames that read them: a press,
+    // the release that ends a selection press, and every frame of aiming (the marker follows
+    // the pointer over a moving camera). An idle battlefield costs nothing.
+    const bool selectionRelease = selectionMode && _selectionPressHeld && !PrimaryHeld();
+    const bool wantsHit = pressed || isPlacingBomb || selectionRelease;
+    engine::RaycastHit hit;
+    const bool hasHit = wantsHit && CastPointerRay(hit);
+    engine::GameObject* hitObject = hasHit ? hit.gameObject() : nullptr;
+    const bool overUi = (pressed || isPlacingBomb) && PointerOverUi();
 
     if (hasHit && pressed) {
         const bool onGround = IsGround(hitObject);
@@ -129,8 +142,7 @@ void CharacterManager::UpdateBattlefieldInput() {
     }
 
     knights.clear();
-    for (engine::GameObject* knight : engine::GameObject::FindGameObjectsWithTag(kKnightTag))
-        knights.emplace_back(knight);
+    for (engine::GameObject* knight : TaggedKnights()) knights.emplace_back(knight);
 
     if (engine::Input::GetKey("x")) ClearSelectionMarks();
     if (engine::Input::GetKeyDown("space")) selectCharacters();

@@ -20,6 +20,7 @@
 #include "game/battle/player_castle_visuals.h"
 #include "game/command/game_sounds.h"
 #include "game/units/character.h"
+#include "game/units/unit_grid.h"
 
 namespace game {
 
@@ -35,61 +36,31 @@ constexpr float kDefenderEngageDistance = 25.0f;  // an enemy this close makes a
 constexpr float kFallbackStoppingDistance = 5.0f;
 constexpr float kDefenseStoppingDistance = 8.0f;
 
-// Squared distances are compared first so that the square root is taken only for a candidate
-// that may be nearer; the margin keeps rounding from ever dropping one that is.
-constexpr float kSquaredDistanceMargin = 1.001f;
+// The castle pieces carrying `tag`, in the scene's order; the list is kept for its capacity,
+// as every marcher looks again at each of its searches.
+const std::vector<engine::GameObject*>& CastlePieces(const std::string& tag) {
+    static std::vector<engine::GameObject*> pieces;
+    engine::GameObject::FindGameObjectsWithTag(tag, pieces);
+    return pieces;
+}
 
-// A side's unit list read out as raw transforms, in list order (nullptr for a unit that is
-// gone). Every unit searches its enemies every `_aiRefresh`; re-reading a thousand handles
-// for each search costs more than the search itself. The copy is read again only when the
-// list holds other handles than it was read from, or an object has been deleted since (then
-// a handle may have gone dead); otherwise every raw pointer in it is still live.
-class UnitRoster {
-public:
-    const std::vector<engine::Transform*>& Read(
-        const std::vector<engine::Ref<engine::GameObject>>& units) {
-        if (!IsCurrent(units)) {
-            _units = units;
-            _transforms.clear();
-            _transforms.reserve(units.size());
-            for (const engine::Ref<engine::GameObject>& unit : units)
-                _transforms.push_back(unit ? &unit->transform() : nullptr);
-            _deletedCount = engine::Object::deletedCount();
-            _read = true;
-        }
-        return _transforms;
+// The attack start's log line, "agent = " and the agent's text form. Written into one kept
+// buffer: a thousand units going over to the attack would otherwise allocate a line each.
+void LogAgent(const engine::NavMeshAgent* agent) {
+    static std::string line;
+    line.assign("agent = ");
+    if (agent) {
+        line += agent->gameObject().name();
+        line += " (NavMeshAgent)";  // NavMeshAgent::ToString's form
+    } else {
+        line += "null";
     }
-
-private:
-    bool IsCurrent(const std::vector<engine::Ref<engine::GameObject>>& units) const {
-        if (!_read || _deletedCount != engine::Object::deletedCount()) return false;
-        if (units.size() != _units.size()) return false;
-        for (std::size_t i = 0; i < units.size(); ++i)
-            if (!(units[i] == _units[i])) return false;  // identity only: no target is read
-        return true;
-    }
-
-    std::vector<engine::Ref<engine::GameObject>> _units;  // the handles it was read from
-    std::vector<engine::Transform*> _transforms;
-    std::uint64_t _deletedCount = 0;
-    bool _read = false;
-};
-
-const std::vector<engine::Transform*>& EnemiesOf(bool isEnemy) {
-    static UnitRoster player;
-    static UnitRoster opponent;
-    return isEnemy ? player.Read(GameModel::PlayerAllUnits)
-                   : opponent.Read(GameModel::EnemyAllUnits);
+    engine::Log(line);
 }
 
 // Transform::position() without the call for an object at the top of the hierarchy.
 glm::vec3 WorldPosition(const engine::Transform& transform) {
     return transform.parent() ? transform.position() : transform.localPosition;
-}
-
-float SquaredDistance(const glm::vec3& a, const glm::vec3& b) {
-    const glm::vec3 offset = b - a;
-    return glm::dot(offset, offset);
 }
 
 }  // namespace
@@ -112,7 +83,7 @@ void Character::OnAttackMainStart() {
     _actionAttackSubAction = &Character::AttackSubAction_RunToTarget;
     _action = &Character::ActionAttack;
     findClosestCastle();
-    engine::Log("agent = " + (agent ? agent->ToString() : std::string("null")));
+    LogAgent(agent.get());
     if (!agent) {
         agent = GetComponent<engine::NavMeshAgent>();
         if (agent) agent->stoppingDistance = defaultStoppingDistance;
@@ -268,56 +239,26 @@ void Character::findCurrentTarget() {
         engine::Log("Character: no camera bound for the target search on " + gameObject().name());
     }
     const glm::vec3 here = Position();
-    // The target held while searching: the one found so far, else the previous one, which is
-    // kept when it is this close. Only the final choice is written back to the handle.
-    engine::Transform* chosen = nullptr;
-    bool keep = false;
+    // A target already this close is never given up.
     if (const engine::Transform* held = currentTarget.get())
-        keep = glm::distance(here, WorldPosition(*held)) < kKeepTargetDistance;
-    float best = std::numeric_limits<float>::infinity();
-    float bestSquared = std::numeric_limits<float>::infinity();
-    for (engine::Transform* candidate : EnemiesOf(_isEnemy)) {
-        if (!candidate) continue;
-        const glm::vec3 there = WorldPosition(*candidate);
-        if (!(there.x < bound)) continue;
-        const float squared = SquaredDistance(here, there);
-        if (squared > bestSquared * kSquaredDistanceMargin) continue;
-        const float distance = glm::distance(here, there);
-        if (distance < best) {
-            best = distance;
-            bestSquared = squared;
-            if (keep) continue;
-            chosen = candidate;
-            keep = distance < kKeepTargetDistance;
-        }
-    }
+        if (glm::distance(here, WorldPosition(*held)) < kKeepTargetDistance) return;
+    // Walking the list in order and taking each new nearest, a candidate within the keeping
+    // distance would be kept against every later one: so the first such candidate listed wins,
+    // and without one the nearest, the first listed among equally near ones.
+    const UnitGrid& enemies = EnemyGridOf(_isEnemy);
+    engine::Transform* chosen = enemies.FirstWithin(here, kKeepTargetDistance, bound);
+    if (!chosen) chosen = enemies.Nearest(here, bound);
     if (chosen) currentTarget = chosen;
 }
 
+// Without a target the first enemy listed becomes it; the nearest one decides the attack.
 void Character::findCurrentTargetDefense() {
     const glm::vec3 here = Position();
-    // Without a target the first enemy met becomes it; the search goes on for the distance.
-    engine::Transform* chosen = nullptr;
-    bool hasTarget = static_cast<bool>(currentTarget);
-    float best = std::numeric_limits<float>::infinity();
-    float bestSquared = std::numeric_limits<float>::infinity();
-    for (engine::Transform* candidate : EnemiesOf(_isEnemy)) {
-        if (!candidate) continue;
-        const glm::vec3 there = WorldPosition(*candidate);
-        const float squared = SquaredDistance(here, there);
-        if (squared > bestSquared * kSquaredDistanceMargin) continue;
-        const float distance = glm::distance(here, there);
-        if (distance < best) {
-            best = distance;
-            bestSquared = squared;
-            if (!hasTarget) {
-                chosen = candidate;
-                hasTarget = true;
-            }
-        }
-    }
-    if (chosen) currentTarget = chosen;
-    if (best > kDefenderEngageDistance && _action == &Character::ActionDefenseIdle) {
+    const UnitGrid& enemies = EnemyGridOf(_isEnemy);
+    if (!currentTarget)
+        if (engine::Transform* first = enemies.First()) currentTarget = first;
+    if (!enemies.AnyWithin(here, kDefenderEngageDistance) &&
+        _action == &Character::ActionDefenseIdle) {
         currentTarget = nullptr;
     } else {
         OnAttackMainStart();
@@ -329,7 +270,7 @@ void Character::findCurrentTargetDefense() {
 void Character::findClosestCastle() {
     const glm::vec3 here = transform().position();
     float best = std::numeric_limits<float>::infinity();
-    for (engine::GameObject* piece : engine::GameObject::FindGameObjectsWithTag(attackCastleTag)) {
+    for (engine::GameObject* piece : CastlePieces(attackCastleTag)) {
         const float distance = glm::distance(here, piece->transform().position());
         const Castle* info = piece->GetComponent<Castle>();
         if (distance < best || (info && info->HasPriority)) {

@@ -10,6 +10,7 @@
 #include "app/runner.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/renderer.h"
 #include "game/content/content.h"
 #include "tools/battlesim/jobs.h"
 #include "tools/battlesim/output.h"
@@ -35,6 +36,7 @@ int Simulate(const SimOptions& options) {
         if (verbose) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
     engine::PlayerPrefs::UseMemory();
+    engine::Renderer::SetFramesDrawn(false);  // as the headless game: nothing drawn, nothing posed
     game::RegisterContent();
 
     std::vector<app::LocationName> locations;

@@ -360,3 +360,38 @@ TEST_F(NavTest, TextFormNamesTheObject) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A ground baked before is taken from the kept meshes; any change of what the mesh is built
+// from (here an obstacle moved) bakes anew, and going back takes the earlier mesh again. A
+// bake runs away from the frame; the first use of the mesh takes it in, as if baked at once.
+TEST_F(NavTest, BakesAreKeptByWhatTheMeshIsBuiltFrom) {
+    NavMesh::ForgetKeptBakes();
+    MakeGround();
+    ASSERT_TRUE(nav().Build());
+    const int polygons = nav().polygonCount();
+    ASSERT_TRUE(nav().Build());
+    EXPECT_EQ(NavMesh::KeptBakeCount(), 1);
+    EXPECT_EQ(nav().polygonCount(), polygons);
+
+    GameObject& rock = GameObject::Create("Rock");
+    rock.AddComponent<NavMeshObstacle>().size = {4, 4, 4};
+    const auto blocked = [&](glm::vec3 at) { return !nav().SamplePosition(at, 0.5f).has_value(); };
+    struct Step {
+        float rockX;
+        int kept;  // meshes kept after the bake
+    };
+    for (const Step step : {Step{0, 2}, Step{30, 3}, Step{0, 3}}) {
+        SCOPED_TRACE(step.rockX);
+        rock.transform().SetPosition({step.rockX, 0, 0});
+        ASSERT_TRUE(nav().Build());
+        EXPECT_TRUE(blocked({step.rockX, 0, 0}));
+        EXPECT_FALSE(blocked({step.rockX == 0 ? 30.0f : 0.0f, 0, 0}));
+        EXPECT_EQ(NavMesh::KeptBakeCount(), step.kept);  // a bake is kept once taken in
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -3,12 +3,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "support/hanging_resolver.h"
 #include "support/scene_test.h"
 #include "tests/engine/net/loopback_http_server.h"
 
@@ -247,6 +249,47 @@ TEST_F(LocalFileTest, MissingFolderOrOversizedFileIsAnError) {
         EXPECT_NE(request.error(), "") << address;
         EXPECT_TRUE(request.bytes().empty()) << address;
     }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+using stonefront::testing::HangingResolver;
+
+// A host whose name never resolves holds up neither the frames nor dropping the request: the
+// drop returns while the resolver still waits.
+TEST_F(WebRequestTest, AHangingResolverHoldsUpNeitherTheFramesNorTheDrop) {
+    HangingResolver resolver;
+    auto request = std::make_unique<WebRequest>(WebRequest::Get("http://catalogue.example/apps.xml"));
+    ASSERT_TRUE(resolver.WaitUntilAsked());
+    for (int frame = 0; frame < 10; ++frame) {
+        const auto before = std::chrono::steady_clock::now();
+        Step();
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+    }
+    EXPECT_FALSE(request->isDone());
+    request.reset();
+    EXPECT_TRUE(resolver.hanging()) << "the drop did not wait for the resolver";
+    EXPECT_EQ(WebRequest::LiveCount(), 0);
+}
+
+TEST_F(WebRequestTest, AStandInResolverDecidesWhereAHostConnects) {
+    server.Route("/apps.xml", {200, "<apps/>"});
+    const std::string loopback = server.Url("/apps.xml");
+    const std::string port = loopback.substr(loopback.rfind(':'));  // ":PORT/apps.xml"
+    WebRequest::SetResolver([](const std::string& host) {
+        return host == "catalogue.example" ? std::string("127.0.0.1") : std::string();
+    });
+    WebRequest found = WebRequest::Get("http://catalogue.example" + port);
+    WebRequest unknown = WebRequest::Get("http://nowhere.example" + port);
+    ASSERT_TRUE(StepUntilDone(found));
+    ASSERT_TRUE(StepUntilDone(unknown));
+    WebRequest::SetResolver({});
+    EXPECT_EQ(found.text(), "<apps/>") << found.error();
+    EXPECT_EQ(unknown.error(), "could not resolve host: nowhere.example");
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // Presses on the battlefield: tap deployment, the bomb and selection mode, through a camera
 // looking straight down on a ground box, with real ray casts.
+#include <cstdint>
+#include <utility>
+
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/ui/event_system.h"
@@ -368,6 +372,62 @@ TEST_F(BattlefieldInputTest, PointedMoveFollowsTheButtonTheOverlayAsksFor) {
     EXPECT_FALSE(pressBrings(0));
     kit::MobileOverlay::moveSelectionMode = true;
     EXPECT_TRUE(pressBrings(0));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Frames without a pointer event ask neither the physics world nor the interface; the frames
+// that read the answers ask once each: a press, the release of a selection press, and every
+// frame of aiming.
+TEST_F(BattlefieldInputTest, OnlyFramesThatReadThePointerAskThePhysicsAndTheInterface) {
+    struct Asked {
+        std::uint64_t rays = engine::Physics::raycastCount();
+        std::uint64_t interface = engine::EventSystem::pointerQueryCount();
+    };
+    const auto since = [](const Asked& before) {
+        return std::pair{engine::Physics::raycastCount() - before.rays,
+                         engine::EventSystem::pointerQueryCount() - before.interface};
+    };
+    const glm::vec2 onGround = ScreenOf({10.0f, 0.0f, 10.0f});
+    engine::Input::SetMousePosition(onGround);
+
+    Asked idle;
+    StepFrames(30);
+    EXPECT_EQ(since(idle), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
+
+    Asked press;
+    engine::Input::SetMouseButton(0, true);
+    Step();
+    EXPECT_EQ(since(press).first, 1u);
+    EXPECT_GE(since(press).second, 1u);
+    engine::Input::SetMouseButton(0, false);
+    Step();
+    Asked afterDeploy;
+    StepFrames(10);
+    EXPECT_EQ(since(afterDeploy), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
+
+    manager->placeBomb();
+    Asked aiming;
+    StepFrames(5);
+    EXPECT_EQ(since(aiming).first, 5u);  // the marker follows the pointer
+    EXPECT_TRUE(manager->bombRange->activeSelf());
+
+    manager->isPlacingBomb = false;
+    manager->selectCharacters();
+    engine::Input::SetMouseButton(0, true);
+    Step();
+    StepFrames(5);  // held: a drag needs the pointer only
+    Asked release;
+    engine::Input::SetMouseButton(0, false);
+    Step();
+    EXPECT_EQ(since(release).first, 1u);
+    Asked afterRelease;
+    StepFrames(10);
+    EXPECT_EQ(since(afterRelease), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+// The spatial index of a side's units must answer every search exactly as walking the whole
+// list in order does: same choice, same tie (the entry listed first), same camera bound. The
+// walks below are the rules written out plainly; layouts on a coarse lattice make equal
+// distances common, so ties are exercised on every query.
+#include <limits>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/transform.h"
+#include "game/battle/game_model.h"
+#include "game/units/unit_grid.h"
+#include "tests/support/scene_test.h"
+
+namespace game {
+namespace {
+
+using Units = UnitGrid::Units;
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// The attack search's choice for a unit without a target within the keeping distance.
+engine::Transform* WalkAttack(const Units& units, const glm::vec3& here, float keep, float maxX) {
+    engine::Transform* chosen = nullptr;
+    bool kept = false;
+    float best = kInf;
+    for (const auto& unit : units) {
+        if (!unit) continue;
+        const glm::vec3 there = unit->transform().position();
+        if (!(there.x < maxX)) continue;
+        const float distance = glm::distance(here, there);
+        if (distance < best) {
+            best = distance;
+            if (kept) continue;
+            chosen = &unit->transform();
+            kept = distance < keep;
+        }
+    }
+    return chosen;
+}
+
+float WalkNearestDistance(const Units& units, const glm::vec3& here) {
+    float best = kInf;
+    for (const auto& unit : units)
+        if (unit) best = std::min(best, glm::distance(here, unit->transform().position()));
+    return best;
+}
+
+engine::Transform* Attack(const UnitGrid& grid, const glm::vec3& here, float keep, float maxX) {
+    if (engine::Transform* close = grid.FirstWithin(here, keep, maxX)) return close;
+    return grid.Nearest(here, maxX);
+}
+
+class UnitGridTest : public engine::testing::SceneTest {
+protected:
+    engine::GameObject& Unit(const glm::vec3& at) {
+        engine::GameObject& object = engine::GameObject::Create("Unit");
+        object.transform().SetPosition(at);
+        return object;
+    }
+};
+
+TEST_F(UnitGridTest, AnswersLikeTheWalkOverTheWholeListOnRandomLayouts) {
+    engine::Random::InitState(11);
+    struct Layout {
+        int units;
+        float spreadX;  // the lattice spans -spreadX .. spreadX along the lane
+        float spreadZ;
+        float step;     // lattice step: small steps give many equal distances
+    };
+    for (const Layout layout : {Layout{1, 5, 5, 1}, Layout{40, 10, 4, 1}, Layout{300, 100, 20, 0.5f},
+                                Layout{300, 100, 20, 3}, Layout{200, 4000, 20, 1}}) {
+        SCOPED_TRACE(layout.units);
+        Units units;
+        const auto lattice = [&](float spread) {
+            const int steps = static_cast<int>(spread / layout.step);
+            return static_cast<float>(engine::Random::Range(-steps, steps + 1)) * layout.step;
+        };
+        for (int i = 0; i < layout.units; ++i) {
+            if (i % 17 == 5) units.emplace_back(nullptr);  // a unit already gone
+            units.emplace_back(&Unit({lattice(layout.spreadX), 0.0f, lattice(layout.spreadZ)}));
+        }
+        UnitGrid grid;
+        grid.Refresh(units);
+        for (int q = 0; q < 200; ++q) {
+            // Queries inside the spread, on the lattice, and well outside it.
+            const float reach = q % 5 == 0 ? 3.0f : 1.0f;
+            const glm::vec3 here{lattice(layout.spreadX * reach), 0.0f, lattice(layout.spreadZ * reach)};
+            for (const float maxX : {kInf, 0.0f, lattice(layout.spreadX)}) {
+                ASSERT_EQ(Attack(grid, here, 2.0f, maxX), WalkAttack(units, here, 2.0f, maxX))
+                    << here.x << "," << here.z << " bound " << maxX;
+            }
+            for (const float radius : {0.0f, 2.0f, 25.0f})
+                ASSERT_EQ(grid.AnyWithin(here, radius), !(WalkNearestDistance(units, here) > radius));
+        }
+    }
+}
+
+TEST_F(UnitGridTest, EqualDistancesGoToTheEntryListedFirst) {
+    Units units{&Unit({-6, 0, 0}), &Unit({6, 0, 0}), &Unit({0, 0, 6})};
+    UnitGrid grid;
+    grid.Refresh(units);
+    EXPECT_EQ(grid.Nearest({0, 0, 0}, kInf), &units[0]->transform());
+    units = {units[1], units[0], units[2]};  // the same list in another order
+    grid.Rebuild(units);
+    EXPECT_EQ(grid.Nearest({0, 0, 0}, kInf), &units[0]->transform());
+    // Within the keeping distance the first listed wins even against a nearer one.
+    Units close{&Unit({1.5f, 0, 0}), &Unit({0.5f, 0, 0})};
+    grid.Refresh(close);
+    EXPECT_EQ(grid.FirstWithin({0, 0, 0}, 2.0f, kInf), &close[0]->transform());
+    // At or beyond the bound a unit is never chosen, however near.
+    EXPECT_EQ(grid.Nearest({0, 0, 0}, 0.5f), nullptr);
+    EXPECT_EQ(grid.First(), &close[0]->transform());
+}
+
+// Units placed or listed anew between two searches of the same frame are seen at once.
+TEST_F(UnitGridTest, SeesMovesAndNewEntriesWithinOneFrame) {
+    engine::GameObject& far = Unit({50, 0, 0});
+    GameModel::EnemyAllUnits = {&far};
+    const UnitGrid& grid = EnemyGridOf(false);
+    EXPECT_FALSE(grid.AnyWithin({0, 0, 0}, 25.0f));
+    far.transform().SetPosition({10, 0, 0});
+    EXPECT_TRUE(EnemyGridOf(false).AnyWithin({0, 0, 0}, 25.0f));
+    engine::GameObject& near = Unit({3, 0, 0});
+    GameModel::EnemyAllUnits.emplace_back(&near);
+    EXPECT_EQ(EnemyGridOf(false).Nearest({0, 0, 0}, kInf), &near.transform());
+    GameModel::EnemyAllUnits = {};
+    EXPECT_EQ(EnemyGridOf(false).Nearest({0, 0, 0}, kInf), nullptr);
+}
+
+}  // namespace
+}  // namespace game
