@@ -339,9 +339,9 @@ void Manager::ShowVictory() {
 
     const bool endless = GameModel::LastPlayedZone() == kEndlessZone;
     if (endless) {
-        GameModel::SetProgress(GameModel::Progress() +
-                               engine::Random::Range(kProgressMin, kProgressEnd));
-        GameModel::SetAfterMissions(GameModel::AfterMissions() + 1);
+        GameModel::RaiseProgress(GameModel::Progress() +
+                                 engine::Random::Range(kProgressMin, kProgressEnd));
+        GameModel::RaiseAfterMissions(GameModel::AfterMissions() + 1);
         engine::Log(" GameModel.AfterMissions = " + std::to_string(GameModel::AfterMissions()));
     }
 
