@@ -345,6 +345,19 @@ void Manager::ShowVictory() {
         engine::Log(" GameModel.AfterMissions = " + std::to_string(GameModel::AfterMissions()));
     }
 
+    // What the victory wrote, as the store now holds it: each write above was committed
+    // before it returned (or logged why not), so a crash from here on must not lose these.
+    std::string stored;
+    if (GameModel::LocationInfo) {
+        stored += " " + GameModel::LocationInfo->UniquePrefsName() + "COMPLETE=" +
+                  (GameModel::LocationInfo->IsCompleted() ? "1" : "0");
+    }
+    if (endless) {
+        stored += " PROGRESS=" + std::to_string(GameModel::Progress()) +
+                  " AFTERMISSIONS=" + std::to_string(GameModel::AfterMissions());
+    }
+    engine::Log("Victory stored:" + stored);
+
     if (endless && GameModel::AfterMissions() > kEndlessWinsBeforeOutro)
         Invoke(&Manager::LoadOutro, kVictoryToNextSceneSeconds);
     else
