@@ -243,6 +243,8 @@ void Manager::Update() {
     UpdateUnitCounts();
 }
 
+void Manager::OnDestroy() { _stats.Report(); }
+
 void Manager::UpdatePassiveIncome() {
     _addGoldTimer -= engine::Time::deltaTime;
     if (_addGoldTimer >= 0.0f || !GameModel::PlayerGoldCollectors.empty()) return;
@@ -320,6 +322,17 @@ void Manager::UpdateUnitCounts() {
                 ++selectedCount;
         }
     }
+    BattleStats::Field field;
+    field.playerUnits = static_cast<int>(knights.size());
+    field.enemyUnits = static_cast<int>(enemies.size());
+    for (engine::GameObject* knight : knights)
+        if (const auto* unit = knight->GetComponent<Character>()) field.playerLives += unit->lives;
+    for (engine::GameObject* enemy : enemies)
+        if (const auto* unit = enemy->GetComponent<Character>()) field.enemyLives += unit->lives;
+    field.playerCastle = playerCastleStrength;
+    field.enemyCastle = enemyCastleStrength;
+    _stats.Observe(engine::Time::deltaTime, field);
+
     SetText(unitsLabel, "Player Units: " + std::to_string(knights.size()) +
                             "  |  Enemy Units: " + std::to_string(enemies.size()) +
                             "  |  Selected Units: " + std::to_string(selectedCount));
