@@ -1,8 +1,9 @@
 // Opens the preference store the way the game does on a file made of arbitrary bytes (and, when
-// the bytes lack it, the same bytes behind SQLite's header so that SQLite reads deeper), then
-// reads and writes a few keys and opens it again. The store must never crash: a damaged file
-// is moved aside and play goes on from defaults, every write holds for the run, and a write
-// an intact file took is there when the file is opened again.
+// the bytes lack it, the same bytes behind SQLite's header so that SQLite reads deeper), with a
+// write-ahead log beside it made of the input's tail, then reads and writes a few keys and
+// opens it again. The store must never crash: a damaged file is moved aside (its readable
+// entries kept), every write holds for the run, and a write an intact file took is there when
+// the file is opened again; a raised key never opens lower than it was raised.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -73,20 +74,21 @@ void EmptyScratchFolder() {
         fs::remove_all(entry.path(), ec);
 }
 
-void OpenPlayAndReopen(const std::string& contents) {
+void WriteFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void OpenPlayAndReopen(const std::string& contents, std::string_view wal) {
     EmptyScratchFolder();
     const std::string path = (ScratchFolder() / "prefs.sqlite").string();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    }
+    WriteFile(path, contents);
+    if (!wal.empty()) WriteFile(path + "-wal", wal);
 
     Logged().Clear();
     PlayerPrefs::OpenFile(path);
     if (Logged().movedAside > 0) {
         Require(PlayerPrefs::isFileBacked() || Logged().unusable > 0, "a fresh store after moving aside");
-        Require(!PlayerPrefs::HasKey("PROGRESS") && !PlayerPrefs::HasKey("FIRST_LAUNCH"),
-                "a moved-aside store still has keys");
     }
     (void)PlayerPrefs::GetInt("PROGRESS");
     (void)PlayerPrefs::GetFloat("PROGRESS");
@@ -97,6 +99,8 @@ void OpenPlayAndReopen(const std::string& contents) {
     PlayerPrefs::SetString("XML_DAY", "fuzz day");
     PlayerPrefs::SetFloat("VOLUME", 0.25f);
     PlayerPrefs::DeleteKey("FIRST_LAUNCH");
+    PlayerPrefs::SetIntAtLeast("AFTERMISSIONS", 3);
+    Require(PlayerPrefs::GetInt("AFTERMISSIONS") >= 3, "a raise does not hold for the run");
     Require(PlayerPrefs::GetInt("PROGRESS") == 7 && PlayerPrefs::GetString("XML_DAY") == "fuzz day" &&
                 PlayerPrefs::GetFloat("VOLUME") == 0.25f && !PlayerPrefs::HasKey("FIRST_LAUNCH"),
             "a write does not hold for the run");
@@ -113,6 +117,7 @@ void OpenPlayAndReopen(const std::string& contents) {
         Require(PlayerPrefs::GetInt("PROGRESS") == 7 && PlayerPrefs::GetString("XML_DAY") == "fuzz day" &&
                     PlayerPrefs::GetFloat("VOLUME") == 0.25f && !PlayerPrefs::HasKey("FIRST_LAUNCH"),
                 "a saved write is lost on reopening");
+        Require(PlayerPrefs::GetInt("AFTERMISSIONS") >= 3, "a raised key opens lower");
     }
     PlayerPrefs::Close();
 }
@@ -143,12 +148,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// The input is the store's bytes, then optionally kWalSeparator and the bytes of a write-ahead
+// log beside it (SQLite replays a log whose header and frame checksums hold).
+constexpr std::string_view kWalSeparator = "\n--WAL--\n";
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string contents(reinterpret_cast<const char*>(data), size);
-    OpenPlayAndReopen(contents);
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = input.find(kWalSeparator);
+    std::string contents(input.substr(0, split));
+    const std::string_view wal =
+        split == std::string_view::npos ? std::string_view() : input.substr(split + kWalSeparator.size());
+    OpenPlayAndReopen(contents, wal);
     if (contents.size() >= sizeof(kMagic) && std::memcmp(contents.data(), kMagic, sizeof(kMagic)) != 0) {
         std::memcpy(contents.data(), kMagic, sizeof(kMagic));
-        OpenPlayAndReopen(contents);
+        OpenPlayAndReopen(contents, wal);
     }
     return 0;
 }

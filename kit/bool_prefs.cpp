@@ -21,4 +21,10 @@ bool BoolPrefs::SetBool(const std::string& key, bool value) {
     }
 }
 
+void BoolPrefs::RaiseToTrue(const std::string& key) {
+    const int held = engine::PlayerPrefs::GetInt(key, 0);
+    if (held > 1) engine::PlayerPrefs::SetInt(key, 1);   // no flag the game wrote; a raise would keep it
+    else engine::PlayerPrefs::SetIntAtLeast(key, 1);
+}
+
 }  // namespace kit

@@ -14,6 +14,9 @@ public:
     static bool GetBool(const std::string& key, bool defaultValue = false);
     // True when the store took the value; false (with one log line) when it raised an error.
     static bool SetBool(const std::string& key, bool value);
+    // For a flag that, once set, stays set (a star, a report made): a write that no stale copy
+    // of the store can undo. A stored value other than 0 or 1 reads as false and is replaced.
+    static void RaiseToTrue(const std::string& key);
 };
 
 }  // namespace kit

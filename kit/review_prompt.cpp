@@ -13,6 +13,7 @@
 #include "engine/platform/screen.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/color.h"
+#include "kit/bool_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_builder.h"
@@ -87,7 +88,7 @@ void CloseDialog() {
 void Rate(bool isAmazon) {
     const State& s = Shared();
     const std::string& link = (isAmazon && !s.amazonStoreLink.empty()) ? s.amazonStoreLink : s.storeLink;
-    engine::PlayerPrefs::SetInt(ReviewPrompt::RATED_KEY, 1);
+    BoolPrefs::RaiseToTrue(ReviewPrompt::RATED_KEY);
     CloseDialog();
     if (link.empty()) {
         engine::Log("ReviewPrompt: no store link set, nothing opened");
@@ -120,7 +121,9 @@ void ReviewPrompt::CountLaunch() {
     const int launches = engine::PlayerPrefs::GetInt(LAUNCHES_KEY, 0);
     // A damaged count starts over rather than never reaching the threshold; a full one stays.
     const int next = launches < 0 ? 1 : launches == std::numeric_limits<int>::max() ? launches : launches + 1;
-    engine::PlayerPrefs::SetInt(LAUNCHES_KEY, next);
+    // Raised, not overwritten: another copy of the store holding a later count keeps it. A
+    // damaged (negative) count is replaced, since any count is more than it.
+    engine::PlayerPrefs::SetIntAtLeast(LAUNCHES_KEY, next);
     if (!engine::PlayerPrefs::HasKey(FIRST_LAUNCH_KEY)) StoreSeconds(FIRST_LAUNCH_KEY, NowSeconds());
 }
 

@@ -27,6 +27,8 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
 
 void PlayerPrefs::SetInt(const std::string& key, int value) { Store()->Set(key, value); }
 
+void PlayerPrefs::SetIntAtLeast(const std::string& key, int value) { Store()->SetIntAtLeast(key, value); }
+
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     return Read<float>(key, defaultValue);
 }
@@ -49,6 +51,7 @@ void PlayerPrefs::DeleteAll() { Store()->DeleteAll(); }
 
 void PlayerPrefs::OpenFile(const std::string& path) {
     // Close the old file first, so reopening the same path never holds two connections.
+    // (and its lock: a reopen must not find the store taken by itself).
     Store() = MakeMemoryPrefsStore();
     if (auto file = OpenSqlitePrefsStore(path)) Store() = std::move(file);
 }

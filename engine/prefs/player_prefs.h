@@ -1,6 +1,7 @@
 // The key-value preference store of the player's progress. Each Set is its own committed
 // transaction (SQLite, WAL, synchronous=FULL), so a kill at any moment loses at most that one
-// write. A damaged or unreadable file is moved aside with one log line and defaults are used.
+// write. One process owns a store at a time; a store that cannot be written is loaded and
+// kept in memory; a damaged file's readable entries move into a fresh one (see OpenFile).
 #pragma once
 
 #include <memory>
@@ -14,6 +15,9 @@ class PlayerPrefs {
 public:
     static int GetInt(const std::string& key, int defaultValue = 0);
     static void SetInt(const std::string& key, int value);
+    // For keys that only grow (counters, flags once set): stores `value` unless the store
+    // already holds a larger integer there, decided by the store, not from a value read before.
+    static void SetIntAtLeast(const std::string& key, int value);
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static void SetFloat(const std::string& key, float value);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
@@ -24,7 +28,7 @@ public:
     static void Save() {}   // every write is already committed
 
     // Which store the statics use. Until one is opened, an in-memory store is used.
-    static void OpenFile(const std::string& path);   // never throws; see the class comment
+    static void OpenFile(const std::string& path);   // never throws; see OpenSqlitePrefsStore
     static void UseMemory();                         // a fresh, empty in-memory store (tests)
     static void Close();                             // back to a fresh in-memory store
     static bool isFileBacked();                      // false after a fallback to memory

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "game/campaign/location_info.h"
+#include "kit/bool_prefs.h"
 
 namespace game {
 
@@ -16,7 +17,12 @@ bool GetBool(const char* key, bool defaultValue) {
     return engine::PlayerPrefs::GetInt(key, defaultValue ? 1 : 0) == 1;
 }
 
-void SetBool(const char* key, bool value) { engine::PlayerPrefs::SetInt(key, value ? 1 : 0); }
+// Setting a once-only flag can never be undone by another copy of the store; clearing one
+// (which only tests do) is a plain write.
+void SetBool(const char* key, bool value) {
+    if (value) kit::BoolPrefs::RaiseToTrue(key);
+    else engine::PlayerPrefs::SetInt(key, 0);
+}
 
 template <class T>
 void RemoveFirst(std::vector<engine::Ref<T>>& list, const engine::Ref<T>& entry) {
@@ -27,15 +33,18 @@ void RemoveFirst(std::vector<engine::Ref<T>>& list, const engine::Ref<T>& entry)
 }  // namespace
 
 bool GameModel::FirstLaunch() { return GetBool(FIRST_LAUNCH, true); }
-void GameModel::SetFirstLaunch(bool value) { SetBool(FIRST_LAUNCH, value); }
+// Cleared on the first start, so it is the one flag that goes down: a plain write.
+void GameModel::SetFirstLaunch(bool value) { engine::PlayerPrefs::SetInt(FIRST_LAUNCH, value ? 1 : 0); }
 bool GameModel::FirstMissionPressed() { return GetBool(FIRST_MISSION_PRESSED, false); }
 void GameModel::SetFirstMissionPressed(bool value) { SetBool(FIRST_MISSION_PRESSED, value); }
 bool GameModel::TutorialFinished() { return GetBool(TUTORIAL_FINISHED, false); }
 void GameModel::SetTutorialFinished(bool value) { SetBool(TUTORIAL_FINISHED, value); }
 std::int32_t GameModel::Progress() { return engine::PlayerPrefs::GetInt(PROGRESS, 0); }
 void GameModel::SetProgress(std::int32_t value) { engine::PlayerPrefs::SetInt(PROGRESS, value); }
+void GameModel::RaiseProgress(std::int32_t value) { engine::PlayerPrefs::SetIntAtLeast(PROGRESS, value); }
 std::int32_t GameModel::AfterMissions() { return engine::PlayerPrefs::GetInt(AFTERMISSIONS, 0); }
 void GameModel::SetAfterMissions(std::int32_t value) { engine::PlayerPrefs::SetInt(AFTERMISSIONS, value); }
+void GameModel::RaiseAfterMissions(std::int32_t value) { engine::PlayerPrefs::SetIntAtLeast(AFTERMISSIONS, value); }
 std::int32_t GameModel::LastPlayedZone() { return engine::PlayerPrefs::GetInt(LAST_PLAYED_ZONE, 0); }
 void GameModel::SetLastPlayedZone(std::int32_t value) { engine::PlayerPrefs::SetInt(LAST_PLAYED_ZONE, value); }
 

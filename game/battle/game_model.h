@@ -93,8 +93,12 @@ public:
     static void SetTutorialFinished(bool value);
     static std::int32_t Progress();
     static void SetProgress(std::int32_t value);
+    // Stores the value unless the store already holds more: the write of a won battle, which
+    // no stale copy of the count can lower.
+    static void RaiseProgress(std::int32_t value);
     static std::int32_t AfterMissions();
     static void SetAfterMissions(std::int32_t value);
+    static void RaiseAfterMissions(std::int32_t value);   // like RaiseProgress
     static std::int32_t LastPlayedZone();      // 4 is the endless zone
     static void SetLastPlayedZone(std::int32_t value);
 

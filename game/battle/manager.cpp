@@ -254,6 +254,8 @@ void Manager::Update() {
     UpdateUnitCounts();
 }
 
+void Manager::OnDestroy() { _stats.Report(); }
+
 void Manager::UpdatePassiveIncome() {
     _addGoldTimer -= engine::Time::deltaTime;
     if (_addGoldTimer >= 0.0f || !GameModel::PlayerGoldCollectors.empty()) return;
@@ -324,7 +326,7 @@ void Manager::UpdateMinimap() {
 
 void Manager::UpdateUnitCounts() {
     const auto& knights = Tagged(kPlayerUnitTag, 0);
-    const std::size_t enemies = Tagged(kEnemyUnitTag, 1).size();
+    const auto& enemies = Tagged(kEnemyUnitTag, 1);
     int selectedCount = 0;
     if (!gameOver && !victory) {
         for (engine::GameObject* knight : knights) {
@@ -332,12 +334,23 @@ void Manager::UpdateUnitCounts() {
                 ++selectedCount;
         }
     }
+    BattleStats::Field field;
+    field.playerUnits = static_cast<int>(knights.size());
+    field.enemyUnits = static_cast<int>(enemies.size());
+    for (engine::GameObject* knight : knights)
+        if (const auto* unit = knight->GetComponent<Character>()) field.playerLives += unit->lives;
+    for (engine::GameObject* enemy : enemies)
+        if (const auto* unit = enemy->GetComponent<Character>()) field.enemyLives += unit->lives;
+    field.playerCastle = playerCastleStrength;
+    field.enemyCastle = enemyCastleStrength;
+    _stats.Observe(engine::Time::deltaTime, field);
+
     // Composed in a kept buffer: the label is written every frame.
     static std::string line;
     line.assign("Player Units: ");
     line += std::to_string(knights.size());
     line += "  |  Enemy Units: ";
-    line += std::to_string(enemies);
+    line += std::to_string(enemies.size());
     line += "  |  Selected Units: ";
     line += std::to_string(selectedCount);
     SetText(unitsLabel, line);
@@ -357,11 +370,24 @@ void Manager::ShowVictory() {
 
     const bool endless = GameModel::LastPlayedZone() == kEndlessZone;
     if (endless) {
-        GameModel::SetProgress(GameModel::Progress() +
-                               engine::Random::Range(kProgressMin, kProgressEnd));
-        GameModel::SetAfterMissions(GameModel::AfterMissions() + 1);
+        GameModel::RaiseProgress(GameModel::Progress() +
+                                 engine::Random::Range(kProgressMin, kProgressEnd));
+        GameModel::RaiseAfterMissions(GameModel::AfterMissions() + 1);
         engine::Log(" GameModel.AfterMissions = " + std::to_string(GameModel::AfterMissions()));
     }
+
+    // What the victory wrote, as the store now holds it: each write above was committed
+    // before it returned (or logged why not), so a crash from here on must not lose these.
+    std::string stored;
+    if (GameModel::LocationInfo) {
+        stored += " " + GameModel::LocationInfo->UniquePrefsName() + "COMPLETE=" +
+                  (GameModel::LocationInfo->IsCompleted() ? "1" : "0");
+    }
+    if (endless) {
+        stored += " PROGRESS=" + std::to_string(GameModel::Progress()) +
+                  " AFTERMISSIONS=" + std::to_string(GameModel::AfterMissions());
+    }
+    engine::Log("Victory stored:" + stored);
 
     if (endless && GameModel::AfterMissions() > kEndlessWinsBeforeOutro)
         Invoke(&Manager::LoadOutro, kVictoryToNextSceneSeconds);

@@ -16,6 +16,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/image.h"
 #include "game/campaign/location_records.h"
+#include "game/battle/battle_stats.h"
 
 namespace game {
 
@@ -102,8 +103,10 @@ protected:
     // any unit or nugget registers.
     void Start() override;
     void Update() override;
+    void OnDestroy() override;   // logs the battle's summary
 
 private:
+    BattleStats _stats;   // diagnostics only: read by the soak, never by the game
     void CreateScenery(std::int32_t zone);
     void UpdatePassiveIncome();
     void UpdateStrengthDisplay();

@@ -4,6 +4,7 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "game/services/analytics_integration.h"
+#include "kit/bool_prefs.h"
 
 namespace game {
 
@@ -25,13 +26,18 @@ LocationInfo::LocationInfo(std::string prefsUniqueName, std::int32_t backgroundI
 
 bool LocationInfo::IsCompleted() const { return engine::PlayerPrefs::GetInt(CompleteKey(), 0) == 1; }
 
-void LocationInfo::SetIsCompleted(bool value) { engine::PlayerPrefs::SetInt(CompleteKey(), value ? 1 : 0); }
+// A star once earned is raised, never overwritten, so no stale copy of the store can take it
+// back; clearing it (which nothing in the game does) is a plain write.
+void LocationInfo::SetIsCompleted(bool value) {
+    if (value) kit::BoolPrefs::RaiseToTrue(CompleteKey());
+    else engine::PlayerPrefs::SetInt(CompleteKey(), 0);
+}
 
 void LocationInfo::OnLogLevelComplete() {
     const std::string key = LogCompleteKey();
     if (engine::PlayerPrefs::GetInt(key, 0) == 1) return;   // reported before
     AnalyticsIntegration::LogEvent("Completed " + _uniquePrefsName);
-    engine::PlayerPrefs::SetInt(key, 1);
+    kit::BoolPrefs::RaiseToTrue(key);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "game/campaign/location_records.h"
+#include "kit/bool_prefs.h"
 
 namespace game {
 
@@ -99,7 +100,7 @@ bool LocationMissionRegistry::IsZoneUnlockedNotificationShowed(std::int32_t zone
 }
 
 void LocationMissionRegistry::SetZoneUnlockedNotificationShowed(std::int32_t zoneIndex) {
-    engine::PlayerPrefs::SetInt(NotificationKey(zoneIndex), 1);
+    kit::BoolPrefs::RaiseToTrue(NotificationKey(zoneIndex));   // never cleared
 }
 
 std::string LocationMissionRegistry::GetObjectiveText(const MissionObjective& objective) {

@@ -134,8 +134,7 @@ engine::Routine MoreAppsButton::DownloadXML() {
         Invoke(&MoreAppsButton::SetDefaultOfflineImage, kNoCatalogueFallbackSeconds);
         co_return;
     }
-    MoreAppsCache::Write(MoreAppsCache::CatalogueLocalPath(xmlUrl), text);
-    parseXmlFileAndSetIcon(text);
+    parseXmlFileAndSetIcon(text, MoreAppsCache::CatalogueLocalPath(xmlUrl));
 }
 
 engine::Routine MoreAppsButton::DownloadXMLHDD() {
@@ -153,7 +152,7 @@ engine::Routine MoreAppsButton::DownloadXMLHDD() {
     parseXmlFileAndSetIcon(text);
 }
 
-void MoreAppsButton::parseXmlFileAndSetIcon(const std::string& text) {
+void MoreAppsButton::parseXmlFileAndSetIcon(const std::string& text, const std::string& cachePath) {
     if (MoreAppsCatalogue::CountsAsNoCatalogue(text)) {
         Invoke(&MoreAppsButton::SetDefaultOfflineImage, kParseFallbackSeconds);
         return;
@@ -165,6 +164,7 @@ void MoreAppsButton::parseXmlFileAndSetIcon(const std::string& text) {
         Invoke(&MoreAppsButton::SetDefaultOfflineImage, kParseFallbackSeconds);
         return;
     }
+    if (!cachePath.empty()) MoreAppsCache::Write(cachePath, text);
     const int count = static_cast<int>(catalogue.apps.size());
     engine::Log("MOREAPPS Nodes COunt = " + std::to_string(count));
     if (count == 0) {   // nothing to choose from: a built-in app, as for a page that is no catalogue

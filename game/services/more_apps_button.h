@@ -84,7 +84,9 @@ private:
     engine::Routine DownloadXMLHDD();
     engine::Routine DownloadIcon();
     engine::Routine LoadIconFromHDD();
-    void parseXmlFileAndSetIcon(const std::string& text);
+    // A downloaded catalogue is written to `cachePath` only once it has parsed, so bytes that
+    // are no catalogue never stand in for a whole day's downloads.
+    void parseXmlFileAndSetIcon(const std::string& text, const std::string& cachePath = {});
     void TrySetDownloadIconAndLink();
     void SetDefaultOfflineImage();
     bool SetDownloadedSprite(const engine::WebRequest& www);

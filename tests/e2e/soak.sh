@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Soak, short form: a handful of battles driven by random input scripts (taps, drags, keys,
-# unit and tactic buttons, the bomb, the pause menu, leaving and re-entering the battle) against
-# the executable given; under the sanitizer build any AddressSanitizer, LeakSanitizer or
-# undefined-behaviour report fails it. The long form is scripts/soak with a script count.
+# Soak, short form: sixteen battles driven by random input scripts (taps, drags, keys, unit and
+# tactic buttons, the bomb, the pause menu, leaving and re-entering the battle) against the
+# executable given; under the sanitizer build any AddressSanitizer, LeakSanitizer or
+# undefined-behaviour report fails it, and so does a soak in which fewer than half of the
+# scripts saw units of both sides fight. The long form is scripts/soak with a script count.
 # Usage: soak.sh <path-to-stonefront> <source-dir>
 set -euo pipefail
 
@@ -10,7 +11,7 @@ exe=$1
 src=$2
 keep=$(mktemp -d)
 trap 'rm -rf "$keep"' EXIT
-if ! python3 "$src/scripts/soak" 8 --exe "$exe" --seed 424242 --seconds 30 --jobs 4 --keep "$keep"; then
+if ! python3 "$src/scripts/soak" 16 --exe "$exe" --seed 424242 --seconds 180 --jobs 2 --keep "$keep"; then
     for log in "$keep"/*.log; do
         echo "--- $log"
         grep -v '^path = \|^agent = \|^IsEnemy\|^enemyMatName' "$log" | tail -30

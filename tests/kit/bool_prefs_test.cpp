@@ -34,6 +34,19 @@ TEST_F(BoolPrefsTest, OnlyAStoredOneReadsAsTrue) {
     }
 }
 
+// A flag raised to true reads true afterwards whatever was stored before, also a value that
+// read as false (a raise alone would keep a stored 2).
+TEST_F(BoolPrefsTest, RaisingAFlagAlwaysLeavesItTrue) {
+    for (int stored : {0, 1, 2, -1}) {
+        engine::PlayerPrefs::SetInt("FLAG", stored);
+        BoolPrefs::RaiseToTrue("FLAG");
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("FLAG"), 1) << "stored " << stored;
+    }
+    engine::PlayerPrefs::DeleteKey("FLAG");
+    BoolPrefs::RaiseToTrue("FLAG");
+    EXPECT_TRUE(BoolPrefs::GetBool("FLAG"));
+}
+
 TEST_F(BoolPrefsTest, AKeyStoredAsAnotherKindReadsAsTheDefault) {
     engine::PlayerPrefs::SetString("FLAG", "1");
     EXPECT_TRUE(BoolPrefs::GetBool("FLAG", true));

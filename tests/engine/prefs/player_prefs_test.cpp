@@ -162,6 +162,14 @@ TEST_F(PlayerPrefsFileTest, KeysAreStoredLiterally) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// The moved-aside path a log line names: "... moved aside to PATH (why); N readable entries kept".
+std::string AsidePath(const std::string& line) {
+    const std::string lead = "PlayerPrefs: damaged store moved aside to ";
+    if (line.rfind(lead, 0) != 0) return {};
+    const size_t end = line.find(" (", lead.size());
+    return line.substr(lead.size(), end == std::string::npos ? std::string::npos : end - lead.size());
+}
+
 // A real store file, closed, as the bytes a later start would find.
 std::string MakeStoreBytes(const std::string& path, int entries) {
     PlayerPrefs::OpenFile(path);
@@ -194,13 +202,16 @@ TEST_F(PlayerPrefsFileTest, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
         ASSERT_EQ(log.Lines().size(), 1u) << log.Lines().front();
         const std::string prefix = "PlayerPrefs: damaged store moved aside to " + _path + ".damaged-";
         EXPECT_EQ(log.Lines()[0].rfind(prefix, 0), 0u) << log.Lines()[0];
-        const std::string aside = log.Lines()[0].substr(std::string("PlayerPrefs: damaged store moved aside to ").size());
+        const std::string aside = AsidePath(log.Lines()[0]);
         EXPECT_EQ(ReadBytes(aside), damaged);
         if (withWal) {
             EXPECT_EQ(ReadBytes(aside + "-wal"), "stale log bytes");
         }
         EXPECT_TRUE(PlayerPrefs::isFileBacked());
-        EXPECT_EQ(PlayerPrefs::GetString("KEY_1", "default"), "default");
+        // What a truncated store still holds is kept, each entry with its own value.
+        const std::string kept = PlayerPrefs::GetString("KEY_1", "default");
+        if (truncate) EXPECT_TRUE(kept == "default" || kept == std::string(200, 'b')) << kept;
+        else EXPECT_EQ(kept, "default");
 
         PlayerPrefs::SetInt("AFTER", 3);
         Reopen();
@@ -251,8 +262,8 @@ TEST_F(PlayerPrefsFileTest, MoveAsideNeverOverwritesAnEarlierDamagedCopy) {
 
     PlayerPrefs::OpenFile(_path);
     ASSERT_EQ(log.Lines().size(), 1u);
-    const std::string& line = log.Lines()[0];
-    EXPECT_EQ(line.substr(line.size() - 2), "-1") << line;
+    const std::string aside = AsidePath(log.Lines()[0]);
+    EXPECT_EQ(aside.substr(aside.size() - 2), "-1") << aside;
     for (std::time_t t = now; t <= now + 3; ++t)
         EXPECT_EQ(ReadBytes(_path + ".damaged-" + std::to_string(t)), "earlier copy");
     EXPECT_TRUE(PlayerPrefs::isFileBacked());

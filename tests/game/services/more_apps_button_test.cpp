@@ -252,6 +252,29 @@ TEST_F(MoreAppsButtonTest, AnErrorPageStillCountsAsTodaysDownloadButIsNotCached)
     EXPECT_TRUE(ShowsBuiltIn(button));
 }
 
+// Bytes that get past the error-page test but do not parse as a catalogue: shown as a built-in
+// app, and not cached, or the next start of the day would read them again instead of a download.
+TEST_F(MoreAppsButtonTest, BytesThatDoNotParseAreNotCached) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"cut off", Catalogue("1", "https://store.example/a", server.Url("/icon.png")).substr(0, 60)},
+        {"not markup", "just some words"},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+    };
+    for (const auto& [label, body] : cases) {
+        engine::PlayerPrefs::DeleteAll();
+        server.Route(kCataloguePath, {200, body});
+        log.Clear();
+        MoreAppsButton& button = Enable();
+        ASSERT_TRUE(StepUntilLogged("MOREAPPS catalogue not read")) << label;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(MoreAppsButton::XML_DAY), kToday) << label;
+        EXPECT_FALSE(fs::exists(Cached("MoreApps001.txt"))) << label;
+        StepSeconds(0.6f);
+        EXPECT_TRUE(ShowsBuiltIn(button)) << label;
+        engine::Destroy(button.gameObject());
+        Step();
+    }
+}
+
 TEST_F(MoreAppsButtonTest, FailedDownloadsShowABuiltInAppAfterHalfASecond) {
     struct Case { const char* label; LoopbackHttpServer::Response response; };
     const Case cases[] = {
