@@ -6,7 +6,7 @@
 // Each row reports, for its number of units:
 //   triangles    triangles the frame submits (every batch's mesh times its instances)
 //   draw_calls   instanced draws of the world, plus one for the sky
-//   instances    shapes drawn, culled: shapes left out as outside the view
+//   instances    shapes drawn, culled: shapes left out as outside the view, renderers: all of them
 //   build_ms     CPU time of building the draw list (culling, level of detail, batching, sorting)
 //   submit_ms    CPU time of packing the instance data the GL buffers receive, as the window does
 // The "view" argument picks the camera: 0 the game's own battle view, 1 a closer view about a
@@ -137,6 +137,8 @@ void BM_DrawList(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(list.ordered().size() + 1);
     state.counters["instances"] = static_cast<double>(instances);
     state.counters["culled"] = list.culled();
+    state.counters["renderers"] = static_cast<double>(engine::Renderer::allRenderers().size());
+    state.counters["renderers"] = static_cast<double>(engine::Renderer::allRenderers().size());
     state.counters["build_ms"] = Milliseconds(building) / frames;
     state.counters["submit_ms"] = Milliseconds(submitting) / frames;
     state.counters["frame_ms"] = Milliseconds(building + submitting) / frames;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <numeric>
 
@@ -13,6 +14,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/window/particle_simulation.h"
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -58,6 +60,29 @@ std::uint64_t KeyOf(const DrawBatch& batch) {
            static_cast<std::uint64_t>(batch.textureKind) << 16 | static_cast<std::uint64_t>(batch.lit) << 24 |
            static_cast<std::uint64_t>(batch.blended) << 25 |
            static_cast<std::uint64_t>(static_cast<std::uint32_t>(batch.queue)) << 32;
+}
+
+// Thousands of renderers lie scattered in memory, so waiting for each one's object, material and
+// transform in turn would dominate the frame: ask for them a few renderers ahead, in stages, so
+// that each stage reads what an earlier one has already brought in.
+void Prefetch(const std::vector<engine::Renderer*>& renderers, std::size_t index) {
+    constexpr std::size_t kObjectAhead = 16, kPartsAhead = 12, kTransformAhead = 8, kParentAhead = 4;
+    const std::size_t count = renderers.size();
+    if (index + kObjectAhead < count) __builtin_prefetch(renderers[index + kObjectAhead]);
+    if (index + kPartsAhead < count) {
+        const engine::Renderer* ahead = renderers[index + kPartsAhead];
+        __builtin_prefetch(ahead->sharedMaterial().get());
+        __builtin_prefetch(&ahead->gameObject());
+    }
+    if (index + kTransformAhead < count) {
+        const engine::Transform& transform = renderers[index + kTransformAhead]->gameObject().transform();
+        __builtin_prefetch(&transform);
+        __builtin_prefetch(reinterpret_cast<const char*>(&transform) + 64);
+    }
+    if (index + kParentAhead < count) {
+        if (const engine::Transform* parent = renderers[index + kParentAhead]->gameObject().transform().parent())
+            __builtin_prefetch(parent);
+    }
 }
 
 }  // namespace
@@ -107,9 +132,14 @@ glm::mat4 DrawList::WorldMatrix(const engine::Transform& transform) {
                             glm::mat4_cast(transform.localRotation) * glm::scale(glm::mat4(1.0f), transform.localScale);
     const engine::Transform* parent = transform.parent();
     if (!parent) return local;
-    auto found = _parentWorld.find(parent);
-    if (found == _parentWorld.end()) found = _parentWorld.emplace(parent, WorldMatrix(*parent)).first;
-    return found->second * local;
+    const auto address = reinterpret_cast<std::uintptr_t>(parent);
+    ParentWorld& slot = _parentWorld[((address >> 4) * 0x9E3779B97F4A7C15ull >> 56) % kParentSlots];
+    if (slot.transform != parent) {
+        const glm::mat4 world = WorldMatrix(*parent);
+        slot.transform = parent;
+        slot.world = world;
+    }
+    return slot.world * local;
 }
 
 void DrawList::Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& color, const glm::vec4& uvRect) {
@@ -133,7 +163,7 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
         batch.depths.clear();
     }
     _lastShader = {};
-    _parentWorld.clear();
+    for (ParentWorld& slot : _parentWorld) slot.transform = nullptr;  // poses change every frame
     _triangles = 0;
     _culled = 0;
     _view = camera.ViewMatrix();
@@ -147,7 +177,10 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
     const glm::vec4 wholeTexture{0.0f, 0.0f, 1.0f, 1.0f};
     (void)width;  // the vertical field of view fixes sizes; the width only widens the view
 
-    for (engine::Renderer* renderer : engine::Renderer::allRenderers()) {
+    const std::vector<engine::Renderer*>& renderers = engine::Renderer::allRenderers();
+    for (std::size_t index = 0; index < renderers.size(); ++index) {
+        engine::Renderer* renderer = renderers[index];
+        Prefetch(renderers, index);
         const engine::Material* material = renderer->sharedMaterial().get();
         const engine::Color tint = material ? material->color : engine::Color::white;
         const int queue = material ? material->renderQueue : 2000;

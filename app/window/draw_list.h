@@ -7,8 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
+#include <cstddef>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -79,7 +80,14 @@ private:
     glm::mat4 WorldMatrix(const engine::Transform& transform);
     void Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& color, const glm::vec4& uvRect);
 
-    std::unordered_map<const engine::Transform*, glm::mat4> _parentWorld;
+    // Recently composed parents, by a hash of their address: a figure's parts come one after
+    // another, so a small table finds their shared ancestors; a clash only costs a recompute.
+    struct ParentWorld {
+        const engine::Transform* transform = nullptr;
+        glm::mat4 world{1.0f};
+    };
+    static constexpr std::size_t kParentSlots = 256;
+    std::array<ParentWorld, kParentSlots> _parentWorld{};
     std::vector<DrawBatch> _batches;  // kept between frames so their buffers are reused
     std::vector<DrawBatch*> _ordered;
     std::vector<std::uint32_t> _sortOrder;
