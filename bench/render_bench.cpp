@@ -138,7 +138,6 @@ void BM_DrawList(benchmark::State& state) {
     state.counters["instances"] = static_cast<double>(instances);
     state.counters["culled"] = list.culled();
     state.counters["renderers"] = static_cast<double>(engine::Renderer::allRenderers().size());
-    state.counters["renderers"] = static_cast<double>(engine::Renderer::allRenderers().size());
     state.counters["build_ms"] = Milliseconds(building) / frames;
     state.counters["submit_ms"] = Milliseconds(submitting) / frames;
     state.counters["frame_ms"] = Milliseconds(building + submitting) / frames;
