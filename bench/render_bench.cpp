@@ -7,13 +7,15 @@
 //   triangles    triangles the frame submits (every batch's mesh times its instances)
 //   draw_calls   instanced draws of the world, plus one for the sky
 //   instances    shapes drawn, culled: shapes left out as outside the view, renderers: all of them
-//   build_ms     CPU time of building the draw list (culling, level of detail, batching, sorting)
+//   build_ms     CPU time (of this thread) of building the draw list (culling, level of detail, batching, sorting)
 //   submit_ms    CPU time of packing the instance data the GL buffers receive, as the window does
 // The "view" argument picks the camera: 0 the game's own battle view, 1 a closer view about a
 // third of the lane wide (the same pitch, the eye at 0.3 of the distance, aimed at the middle of
 // the lane), as a phone player will see it.
 // Goals: 300 units at most 300,000 triangles and 20 draw calls; 1,000 units build + submit <= 1 ms.
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -42,7 +44,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's CPU time: the goal is CPU time, and a busy machine would add its waits to a wall clock.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec));
+    }
+};
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kWidth = 1280;
