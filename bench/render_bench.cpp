@@ -5,6 +5,7 @@
 //
 // Each row reports, for its number of units:
 //   triangles    triangles the frame submits (every batch's mesh times its instances)
+//   triangles_all_finest  the reference: every renderer at the finest level, nothing culled
 //   draw_calls   instanced draws of the world, plus one for the sky
 //   instances    shapes drawn, culled: shapes left out as outside the view, renderers: all of them
 //   build_ms     CPU time (of this thread) of building the draw list (culling, level of detail, batching, sorting)
@@ -37,6 +38,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "game/battle/game_model.h"
 #include "game/content/content.h"
@@ -121,6 +123,18 @@ private:
     engine::Camera* _camera = nullptr;
 };
 
+// The reference: every renderer drawn at the finest level with nothing culled.
+std::int64_t AllFinestTriangles() {
+    std::int64_t triangles = 0;
+    for (const engine::Renderer* renderer : engine::Renderer::allRenderers()) {
+        const auto kind = renderer->kind() == engine::RendererKind::Mesh
+                              ? static_cast<const engine::MeshRenderer*>(renderer)->mesh
+                              : engine::MeshKind::Quad;
+        triangles += app::window::PrimitiveTriangles(kind, 0);
+    }
+    return triangles;
+}
+
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 void BM_DrawList(benchmark::State& state) {
@@ -145,6 +159,7 @@ void BM_DrawList(benchmark::State& state) {
     std::size_t instances = 0;
     for (const app::window::DrawBatch* batch : list.ordered()) instances += batch->instances.size();
     state.counters["triangles"] = static_cast<double>(list.triangles());
+    state.counters["triangles_all_finest"] = static_cast<double>(AllFinestTriangles());
     state.counters["draw_calls"] = static_cast<double>(list.ordered().size() + 1);
     state.counters["instances"] = static_cast<double>(instances);
     state.counters["culled"] = list.culled();
