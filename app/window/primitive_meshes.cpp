@@ -1,6 +1,8 @@
 #include "app/window/primitive_meshes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <array>
 #include <numbers>
 
 #include <glm/geometric.hpp>
@@ -9,7 +11,9 @@ namespace app::window {
 
 namespace {
 
-constexpr int kSegments = 24;  // around the y axis
+// Segments around the y axis and rings per half sphere at each level of detail, finest first.
+constexpr int kSegmentsAt[kDetailLevels] = {24, 12, 6};
+constexpr int kRingsPerHalfAt[kDetailLevels] = {8, 4, 2};
 constexpr float kPi = std::numbers::pi_v<float>;
 
 void AddQuad(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal) {
@@ -47,22 +51,22 @@ struct Ring {
     float normalY;
 };
 
-void AddRevolution(MeshData& mesh, const std::vector<Ring>& rings) {
+void AddRevolution(MeshData& mesh, const std::vector<Ring>& rings, int segments) {
     const auto base = static_cast<std::uint16_t>(mesh.vertices.size());
     for (std::size_t r = 0; r < rings.size(); ++r) {
-        for (int s = 0; s <= kSegments; ++s) {
-            const float angle = 2.0f * kPi * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            const float angle = 2.0f * kPi * static_cast<float>(s) / segments;
             const float cx = std::cos(angle), cz = std::sin(angle);
             const Ring& ring = rings[r];
             mesh.vertices.push_back(
                 {{ring.radius * cx, ring.y, ring.radius * cz},
                  glm::normalize(glm::vec3(ring.normalRadial * cx, ring.normalY, ring.normalRadial * cz)),
-                 {static_cast<float>(s) / kSegments, static_cast<float>(r) / static_cast<float>(rings.size() - 1)}});
+                 {static_cast<float>(s) / segments, static_cast<float>(r) / static_cast<float>(rings.size() - 1)}});
         }
     }
-    const int stride = kSegments + 1;
+    const int stride = segments + 1;
     for (std::size_t r = 0; r + 1 < rings.size(); ++r) {
-        for (int s = 0; s < kSegments; ++s) {
+        for (int s = 0; s < segments; ++s) {
             const int a = static_cast<int>(r) * stride + s;
             const int b = a + stride;
             for (int i : {a, b, a + 1, a + 1, b, b + 1})
@@ -71,16 +75,16 @@ void AddRevolution(MeshData& mesh, const std::vector<Ring>& rings) {
     }
 }
 
-void AddCap(MeshData& mesh, float y, float radius, float normalY) {
+void AddCap(MeshData& mesh, float y, float radius, float normalY, int segments) {
     const auto centre = static_cast<std::uint16_t>(mesh.vertices.size());
     mesh.vertices.push_back({{0.0f, y, 0.0f}, {0.0f, normalY, 0.0f}, {0.5f, 0.5f}});
-    for (int s = 0; s <= kSegments; ++s) {
-        const float angle = 2.0f * kPi * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        const float angle = 2.0f * kPi * static_cast<float>(s) / segments;
         const float cx = std::cos(angle), cz = std::sin(angle);
         mesh.vertices.push_back({{radius * cx, y, radius * cz}, {0.0f, normalY, 0.0f},
                                  {0.5f + 0.5f * cx, 0.5f + 0.5f * cz}});
     }
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
         mesh.indices.push_back(centre);
         mesh.indices.push_back(static_cast<std::uint16_t>(centre + 1 + s));
         mesh.indices.push_back(static_cast<std::uint16_t>(centre + 2 + s));
@@ -88,8 +92,8 @@ void AddCap(MeshData& mesh, float y, float radius, float normalY) {
 }
 
 // A sphere of radius 0.5, or a capsule when the halves are pulled `stretch` apart each.
-MeshData Sphere(float stretch) {
-    constexpr int kRingsPerHalf = 8;
+MeshData Sphere(float stretch, int detail) {
+    const int kRingsPerHalf = kRingsPerHalfAt[detail];
     std::vector<Ring> rings;
     for (int half = 0; half < 2; ++half) {
         for (int i = 0; i <= kRingsPerHalf; ++i) {
@@ -100,24 +104,26 @@ MeshData Sphere(float stretch) {
         }
     }
     MeshData mesh;
-    AddRevolution(mesh, rings);
+    AddRevolution(mesh, rings, kSegmentsAt[detail]);
     return mesh;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int detail) {
     MeshData mesh;
-    AddRevolution(mesh, {{0.5f, 1.0f, 1.0f, 0.0f}, {0.5f, -1.0f, 1.0f, 0.0f}});
-    AddCap(mesh, 1.0f, 0.5f, 1.0f);
-    AddCap(mesh, -1.0f, 0.5f, -1.0f);
+    const int segments = kSegmentsAt[detail];
+    AddRevolution(mesh, {{0.5f, 1.0f, 1.0f, 0.0f}, {0.5f, -1.0f, 1.0f, 0.0f}}, segments);
+    AddCap(mesh, 1.0f, 0.5f, 1.0f, segments);
+    AddCap(mesh, -1.0f, 0.5f, -1.0f, segments);
     return mesh;
 }
 
-MeshData Cone() {
+MeshData Cone(int detail) {
     MeshData mesh;
+    const int segments = kSegmentsAt[detail];
     // The side's normal leans up by the slope: radius 0.5 over height 1.
     const float nr = 1.0f, ny = 0.5f;
-    AddRevolution(mesh, {{0.0f, 0.5f, nr, ny}, {0.5f, -0.5f, nr, ny}});
-    AddCap(mesh, -0.5f, 0.5f, -1.0f);
+    AddRevolution(mesh, {{0.0f, 0.5f, nr, ny}, {0.5f, -0.5f, nr, ny}}, segments);
+    AddCap(mesh, -0.5f, 0.5f, -1.0f, segments);
     return mesh;
 }
 
@@ -135,17 +141,65 @@ MeshData Quad() {
 
 }  // namespace
 
-MeshData BuildPrimitive(engine::MeshKind kind) {
+MeshData BuildPrimitive(engine::MeshKind kind, int detail) {
+    detail = std::clamp(detail, 0, kDetailLevels - 1);
     switch (kind) {
         case engine::MeshKind::Box: return Box();
-        case engine::MeshKind::Sphere: return Sphere(0.0f);
-        case engine::MeshKind::Capsule: return Sphere(0.5f);
-        case engine::MeshKind::Cylinder: return Cylinder();
-        case engine::MeshKind::Cone: return Cone();
+        case engine::MeshKind::Sphere: return Sphere(0.0f, detail);
+        case engine::MeshKind::Capsule: return Sphere(0.5f, detail);
+        case engine::MeshKind::Cylinder: return Cylinder(detail);
+        case engine::MeshKind::Cone: return Cone(detail);
         case engine::MeshKind::Plane: return Plane();
         case engine::MeshKind::Quad: return Quad();
     }
     return Box();
+}
+
+}  // namespace app::window
+
+namespace app::window {
+
+bool HasDetailLevels(engine::MeshKind kind) {
+    switch (kind) {
+        case engine::MeshKind::Sphere:
+        case engine::MeshKind::Capsule:
+        case engine::MeshKind::Cylinder:
+        case engine::MeshKind::Cone: return true;
+        case engine::MeshKind::Box:
+        case engine::MeshKind::Plane:
+        case engine::MeshKind::Quad: return false;
+    }
+    return false;
+}
+
+int SegmentsAt(int detail) { return kSegmentsAt[std::clamp(detail, 0, kDetailLevels - 1)]; }
+
+int PrimitiveTriangles(engine::MeshKind kind, int detail) {
+    // Built once: the draw list counts triangles for every instance of every frame.
+    static const auto counts = [] {
+        std::array<std::array<int, kDetailLevels>, kMeshKindCount> table{};
+        for (int k = 0; k < kMeshKindCount; ++k)
+            for (int d = 0; d < kDetailLevels; ++d)
+                table[static_cast<std::size_t>(k)][static_cast<std::size_t>(d)] = static_cast<int>(
+                    BuildPrimitive(static_cast<engine::MeshKind>(k), d).indices.size() / 3);
+        return table;
+    }();
+    const int k = static_cast<int>(kind);
+    if (k < 0 || k >= kMeshKindCount) return 0;
+    return counts[static_cast<std::size_t>(k)][static_cast<std::size_t>(std::clamp(detail, 0, kDetailLevels - 1))];
+}
+
+float PrimitiveBoundingRadius(engine::MeshKind kind) {
+    switch (kind) {
+        case engine::MeshKind::Box: return 0.8660254f;    // half the cube's diagonal
+        case engine::MeshKind::Sphere: return 0.5f;
+        case engine::MeshKind::Capsule: return 1.0f;
+        case engine::MeshKind::Cylinder: return 1.1180340f;  // rim of a cap: sqrt(0.5^2 + 1)
+        case engine::MeshKind::Cone: return 0.7071068f;
+        case engine::MeshKind::Plane: return 7.0710678f;
+        case engine::MeshKind::Quad: return 0.7071068f;
+    }
+    return 1.0f;
 }
 
 }  // namespace app::window

@@ -25,8 +25,18 @@ struct MeshData {
     std::vector<std::uint16_t> indices;  // triangles
 };
 
-MeshData BuildPrimitive(engine::MeshKind kind);
-
 inline constexpr int kMeshKindCount = 7;  // Box .. Quad
+
+// Round shapes come in levels of detail, 0 the finest: 24, 12 and 6 segments around, so that a
+// figure a few pixels tall costs a few dozen triangles rather than hundreds. Flat-sided shapes
+// (box, plane, quad) have one level and ignore `detail`.
+inline constexpr int kDetailLevels = 3;
+
+MeshData BuildPrimitive(engine::MeshKind kind, int detail = 0);
+bool HasDetailLevels(engine::MeshKind kind);
+int SegmentsAt(int detail);  // around the y axis
+int PrimitiveTriangles(engine::MeshKind kind, int detail);
+// The radius of a sphere about the origin holding the whole shape.
+float PrimitiveBoundingRadius(engine::MeshKind kind);
 
 }  // namespace app::window

@@ -6,6 +6,8 @@
 // an event for it.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -177,6 +179,8 @@ std::optional<int> RunWindow(const Options& options, const FrameFunction& frame)
     int statsFrames = 0;
     double statsSeconds = 0.0;
     int lastDrawCalls = 0;
+    std::int64_t lastTriangles = 0;
+    double drawSeconds = 0.0;  // CPU time of building and submitting the frames counted
 
     while (true) {
         // Out of sight, one frame runs (the game sees the focus go and pauses), then the
@@ -229,12 +233,15 @@ std::optional<int> RunWindow(const Options& options, const FrameFunction& frame)
         const int w = std::max(engine::Screen::width, 1), h = std::max(engine::Screen::height, 1);
         session.world->Update(engine::Time::deltaTime);
         int drawCalls = 0;
+        const Uint64 drawStart = SDL_GetPerformanceCounter();
         {
             window::LeakCheckPause pause;  // the GL driver keeps what it compiles on first use
             drawCalls = session.world->Draw(w, h) + session.ui->Draw(w, h);
         }
+        drawSeconds += static_cast<double>(SDL_GetPerformanceCounter() - drawStart) / static_cast<double>(frequency);
         session.textures->Collect();
         lastDrawCalls = drawCalls;
+        lastTriangles = session.world->triangles();
 
         if (settings.screenshotAtSeconds && !screenshotTaken && realSeconds >= *settings.screenshotAtSeconds) {
             screenshotTaken = true;
@@ -250,8 +257,12 @@ std::optional<int> RunWindow(const Options& options, const FrameFunction& frame)
             ++statsFrames;
             statsSeconds += realDelta;
             if (statsSeconds >= 1.0) {
+                char drawMs[32];
+                std::snprintf(drawMs, sizeof drawMs, "%.2f", 1000.0 * drawSeconds / statsFrames);
                 engine::Log("fps " + std::to_string(static_cast<int>(std::lround(statsFrames / statsSeconds))) +
-                            " draw calls " + std::to_string(lastDrawCalls));
+                            " draw calls " + std::to_string(lastDrawCalls) + " triangles " +
+                            std::to_string(lastTriangles) + " draw ms " + drawMs);
+                drawSeconds = 0.0;
                 statsFrames = 0;
                 statsSeconds = 0.0;
             }

@@ -27,7 +27,6 @@ namespace app::window {
 namespace {
 
 constexpr int kMaxPointLights = 4;
-constexpr int kTransparentQueue = 3000;
 
 const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
@@ -126,11 +125,43 @@ glm::vec3 Rgb(const engine::Color& c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
+// Looked up once after linking: asking the driver for names every frame costs a string search each.
+WorldRenderer::WorldUniforms WorldRenderer::WorldUniforms::Of(const GlProgram& program) {
+    WorldUniforms u;
+    u.viewProjection = program.Uniform("u_viewProjection");
+    u.view = program.Uniform("u_view");
+    u.texture = program.Uniform("u_texture");
+    u.lit = program.Uniform("u_lit");
+    u.eye = program.Uniform("u_eye");
+    u.ambient = program.Uniform("u_ambient");
+    u.sunDirection = program.Uniform("u_sunDirection");
+    u.sunColor = program.Uniform("u_sunColor");
+    u.pointCount = program.Uniform("u_pointCount");
+    u.pointPositionRange = program.Uniform("u_pointPositionRange");
+    u.pointColor = program.Uniform("u_pointColor");
+    u.fogMode = program.Uniform("u_fogMode");
+    u.fogParams = program.Uniform("u_fogParams");
+    u.fogColor = program.Uniform("u_fogColor");
+    return u;
+}
+
+WorldRenderer::SkyUniforms WorldRenderer::SkyUniforms::Of(const GlProgram& program) {
+    SkyUniforms u;
+    u.inverseProjection = program.Uniform("u_inverseProjection");
+    u.cameraRotation = program.Uniform("u_cameraRotation");
+    u.zenith = program.Uniform("u_zenith");
+    u.horizon = program.Uniform("u_horizon");
+    u.ground = program.Uniform("u_ground");
+    return u;
+}
+
 WorldRenderer::~WorldRenderer() {
-    for (Mesh& mesh : _meshes) {
-        if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
-        if (mesh.vertices) glDeleteBuffers(1, &mesh.vertices);
-        if (mesh.indices) glDeleteBuffers(1, &mesh.indices);
+    for (auto& levels : _meshes) {
+        for (Mesh& mesh : levels) {
+            if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
+            if (mesh.vertices) glDeleteBuffers(1, &mesh.vertices);
+            if (mesh.indices) glDeleteBuffers(1, &mesh.indices);
+        }
     }
     if (_instanceBuffer) glDeleteBuffers(1, &_instanceBuffer);
     if (_skyVao) glDeleteVertexArrays(1, &_skyVao);
@@ -144,9 +175,14 @@ bool WorldRenderer::Init(TextureCache& textures, std::string& error) {
     glGenBuffers(1, &_instanceBuffer);
     glGenVertexArrays(1, &_skyVao);
 
-    for (int kind = 0; kind < kMeshKindCount; ++kind) {
-        const MeshData data = BuildPrimitive(static_cast<engine::MeshKind>(kind));
-        Mesh& mesh = _meshes[static_cast<std::size_t>(kind)];
+    _world = WorldUniforms::Of(_program);
+    _sky = SkyUniforms::Of(_skyProgram);
+    for (int slot = 0; slot < kMeshKindCount * kDetailLevels; ++slot) {
+        const auto kind = static_cast<engine::MeshKind>(slot / kDetailLevels);
+        const int detail = slot % kDetailLevels;
+        if (detail > 0 && !HasDetailLevels(kind)) continue;
+        const MeshData data = BuildPrimitive(kind, detail);
+        Mesh& mesh = _meshes[static_cast<std::size_t>(kind)][static_cast<std::size_t>(detail)];
         glGenVertexArrays(1, &mesh.vao);
         glBindVertexArray(mesh.vao);
         glGenBuffers(1, &mesh.vertices);
@@ -168,106 +204,21 @@ bool WorldRenderer::Init(TextureCache& textures, std::string& error) {
 
         // Per-instance attributes read from the one instance buffer, refilled for each batch.
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-        const auto istride = static_cast<GLsizei>(sizeof(Instance));
+        const auto istride = static_cast<GLsizei>(sizeof(DrawInstance));
         auto instanceAttribute = [&](GLuint location, GLint size, std::size_t offset) {
             glEnableVertexAttribArray(location);
             glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offset));
             glVertexAttribDivisor(location, 1);
         };
         for (GLuint column = 0; column < 4; ++column)
-            instanceAttribute(3 + column, 4, offsetof(Instance, model) + column * sizeof(glm::vec4));
+            instanceAttribute(3 + column, 4, offsetof(DrawInstance, model) + column * sizeof(glm::vec4));
         for (GLuint column = 0; column < 3; ++column)
-            instanceAttribute(7 + column, 3, offsetof(Instance, normal) + column * 3 * sizeof(float));
-        instanceAttribute(10, 4, offsetof(Instance, color));
-        instanceAttribute(11, 4, offsetof(Instance, uvRect));
+            instanceAttribute(7 + column, 3, offsetof(DrawInstance, normal) + column * 3 * sizeof(float));
+        instanceAttribute(10, 4, offsetof(DrawInstance, color));
+        instanceAttribute(11, 4, offsetof(DrawInstance, uvRect));
     }
     glBindVertexArray(0);
     return true;
-}
-
-WorldRenderer::Batch& WorldRenderer::BatchFor(int mesh, GLuint texture, bool lit, bool blended, int queue) {
-    for (Batch& batch : _batches)
-        if (batch.mesh == mesh && batch.texture == texture && batch.lit == lit &&
-            batch.blended == blended && batch.queue == queue)
-            return batch;
-    Batch& batch = _batches.emplace_back();
-    batch.mesh = mesh;
-    batch.texture = texture;
-    batch.lit = lit;
-    batch.blended = blended;
-    batch.queue = queue;
-    return batch;
-}
-
-void WorldRenderer::Collect(const engine::Camera& camera) {
-    for (Batch& batch : _batches) {
-        batch.instances.clear();
-        batch.depths.clear();
-    }
-    auto add = [&](Batch& batch, const glm::mat4& model, const engine::Color& color, glm::vec4 uvRect) {
-        const glm::mat3 linear(model);
-        if (std::abs(glm::determinant(linear)) < 1e-12f) return;  // squashed flat: nothing shows
-        const glm::mat3 normal = glm::inverseTranspose(linear);
-        Instance instance;
-        instance.model = model;
-        std::copy_n(glm::value_ptr(normal), 9, instance.normal);
-        instance.color = {color.r, color.g, color.b, color.a};
-        instance.uvRect = uvRect;
-        batch.instances.push_back(instance);
-        batch.depths.push_back((_view * model[3]).z);
-    };
-    const glm::vec4 wholeTexture{0.0f, 0.0f, 1.0f, 1.0f};
-
-    for (engine::Renderer* renderer : engine::Renderer::allRenderers()) {
-        const engine::Material* material = renderer->sharedMaterial().get();
-        const engine::Color tint = material ? material->color : engine::Color::white;
-        const std::string& shader = material ? material->shader : std::string();
-        const int queue = material ? material->renderQueue : 2000;
-        if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(renderer)) {
-            const int kind = static_cast<int>(mesh->mesh);
-            if (kind < 0 || kind >= kMeshKindCount || !(tint.a > 0.0f)) continue;
-            const bool blended = shader == "Transparent" || tint.a < 1.0f || queue >= kTransparentQueue;
-            const bool lit = shader != "Unlit" && shader != "Skybox";
-            add(BatchFor(kind, _textures->white(), lit, blended, blended ? std::max(queue, kTransparentQueue) : queue),
-                mesh->transform().localToWorldMatrix(), tint, wholeTexture);
-        } else if (auto* spriteRenderer = dynamic_cast<engine::SpriteRenderer*>(renderer)) {
-            const engine::Sprite* sprite = spriteRenderer->sprite.get();
-            if (!sprite || sprite->pixelsPerUnit <= 0.0f) continue;
-            const engine::Color color = spriteRenderer->color * sprite->color * tint;
-            if (!(color.a > 0.0f)) continue;
-            const glm::vec2 size = sprite->size() / sprite->pixelsPerUnit;
-            const glm::mat4 local =
-                glm::translate(glm::mat4(1.0f), glm::vec3((0.5f - sprite->pivot) * size, 0.0f)) *
-                glm::scale(glm::mat4(1.0f), glm::vec3(size.x * (spriteRenderer->flipX ? -1.0f : 1.0f),
-                                                      size.y * (spriteRenderer->flipY ? -1.0f : 1.0f), 1.0f));
-            const GLuint texture = _textures->For(sprite->texture);
-            glm::vec4 uvRect = wholeTexture;
-            if (texture != _textures->white()) {
-                const glm::vec2 texSize{static_cast<float>(sprite->texture->width()),
-                                        static_cast<float>(sprite->texture->height())};
-                uvRect = {sprite->rect.x / texSize.x, sprite->rect.y / texSize.y, sprite->rect.z / texSize.x,
-                          sprite->rect.w / texSize.y};
-            }
-            add(BatchFor(static_cast<int>(engine::MeshKind::Quad), texture, false, true, std::max(queue, kTransparentQueue)),
-                spriteRenderer->transform().localToWorldMatrix() * local, color, uvRect);
-        }
-    }
-
-    // Billboards turned to face this camera.
-    if (_particles.count() > 0) {
-        Batch& batch = BatchFor(static_cast<int>(engine::MeshKind::Quad), _textures->particle(), false, true,
-                                kTransparentQueue + 1);
-        const glm::mat4 facing = glm::mat4_cast(camera.transform().rotation());
-        _particles.ForEachParticle([&](const Particle& p) {
-            const float size = ParticleSizeAt(p);
-            engine::Color color = p.color;
-            color.a *= 1.0f - std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-            if (size <= 0.0f || !(color.a > 0.0f)) return;
-            const glm::mat4 model = glm::translate(glm::mat4(1.0f), p.position) * facing *
-                                    glm::scale(glm::mat4(1.0f), glm::vec3(size));
-            add(batch, model, color, wholeTexture);
-        });
-    }
 }
 
 void WorldRenderer::SetLights(const engine::Camera& camera) {
@@ -281,24 +232,23 @@ void WorldRenderer::SetLights(const engine::Camera& camera) {
     });
     if (points.size() > kMaxPointLights) points.resize(kMaxPointLights);
 
-    const GLuint id = _program.id();
     const SurfaceLighting lighting = SceneSurfaceLighting();
-    glUniform3fv(glGetUniformLocation(id, "u_eye"), 1, glm::value_ptr(eye));
-    glUniform3fv(glGetUniformLocation(id, "u_ambient"), 1, glm::value_ptr(lighting.ambient));
-    glUniform3fv(glGetUniformLocation(id, "u_sunDirection"), 1, glm::value_ptr(lighting.sunDirection));
-    glUniform3fv(glGetUniformLocation(id, "u_sunColor"), 1, glm::value_ptr(lighting.sunColor));
+    glUniform3fv(_world.eye, 1, glm::value_ptr(eye));
+    glUniform3fv(_world.ambient, 1, glm::value_ptr(lighting.ambient));
+    glUniform3fv(_world.sunDirection, 1, glm::value_ptr(lighting.sunDirection));
+    glUniform3fv(_world.sunColor, 1, glm::value_ptr(lighting.sunColor));
     glm::vec4 positions[kMaxPointLights]{};
     glm::vec3 colors[kMaxPointLights]{};
     for (std::size_t i = 0; i < points.size(); ++i) {
         positions[i] = glm::vec4(points[i]->transform().position(), points[i]->range);
         colors[i] = Rgb(points[i]->color) * points[i]->intensity;
     }
-    glUniform1i(glGetUniformLocation(id, "u_pointCount"), static_cast<GLint>(points.size()));
-    glUniform4fv(glGetUniformLocation(id, "u_pointPositionRange"), kMaxPointLights, glm::value_ptr(positions[0]));
-    glUniform3fv(glGetUniformLocation(id, "u_pointColor"), kMaxPointLights, glm::value_ptr(colors[0]));
-    glUniform1i(glGetUniformLocation(id, "u_fogMode"), lighting.fogMode);
-    glUniform3fv(glGetUniformLocation(id, "u_fogParams"), 1, glm::value_ptr(lighting.fogParams));
-    glUniform3fv(glGetUniformLocation(id, "u_fogColor"), 1, glm::value_ptr(lighting.fogColor));
+    glUniform1i(_world.pointCount, static_cast<GLint>(points.size()));
+    glUniform4fv(_world.pointPositionRange, kMaxPointLights, glm::value_ptr(positions[0]));
+    glUniform3fv(_world.pointColor, kMaxPointLights, glm::value_ptr(colors[0]));
+    glUniform1i(_world.fogMode, lighting.fogMode);
+    glUniform3fv(_world.fogParams, 1, glm::value_ptr(lighting.fogParams));
+    glUniform3fv(_world.fogColor, 1, glm::value_ptr(lighting.fogColor));
 }
 
 void WorldRenderer::DrawSky(const engine::Camera& camera) {
@@ -310,39 +260,29 @@ void WorldRenderer::DrawSky(const engine::Camera& camera) {
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glUseProgram(_skyProgram.id());
-    const GLuint id = _skyProgram.id();
     const glm::mat4 inverseProjection = glm::inverse(camera.ProjectionMatrix());
     const glm::mat3 rotation = glm::mat3_cast(camera.transform().rotation());
-    glUniformMatrix4fv(glGetUniformLocation(id, "u_inverseProjection"), 1, GL_FALSE, glm::value_ptr(inverseProjection));
-    glUniformMatrix3fv(glGetUniformLocation(id, "u_cameraRotation"), 1, GL_FALSE, glm::value_ptr(rotation));
-    glUniform3fv(glGetUniformLocation(id, "u_zenith"), 1, glm::value_ptr(Rgb(zenith)));
-    glUniform3fv(glGetUniformLocation(id, "u_horizon"), 1, glm::value_ptr(Rgb(horizon)));
-    glUniform3fv(glGetUniformLocation(id, "u_ground"), 1, glm::value_ptr(Rgb(ground)));
+    glUniformMatrix4fv(_sky.inverseProjection, 1, GL_FALSE, glm::value_ptr(inverseProjection));
+    glUniformMatrix3fv(_sky.cameraRotation, 1, GL_FALSE, glm::value_ptr(rotation));
+    glUniform3fv(_sky.zenith, 1, glm::value_ptr(Rgb(zenith)));
+    glUniform3fv(_sky.horizon, 1, glm::value_ptr(Rgb(horizon)));
+    glUniform3fv(_sky.ground, 1, glm::value_ptr(Rgb(ground)));
     glBindVertexArray(_skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_drawCalls;
     glDepthMask(GL_TRUE);
 }
 
-void WorldRenderer::DrawBatch(Batch& batch) {
-    if (batch.instances.empty()) return;
-    if (batch.blended) {
-        // Far first, so nearer see-through parts blend over farther ones.
-        std::vector<std::size_t> order(batch.instances.size());
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::sort(order.begin(), order.end(),
-                  [&](std::size_t a, std::size_t b) { return batch.depths[a] > batch.depths[b]; });
-        std::vector<Instance> sorted;
-        sorted.reserve(order.size());
-        for (std::size_t i : order) sorted.push_back(batch.instances[i]);
-        batch.instances.swap(sorted);
-    }
-    const Mesh& mesh = _meshes[static_cast<std::size_t>(batch.mesh)];
-    glUniform1i(glGetUniformLocation(_program.id(), "u_lit"), batch.lit ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, batch.texture);
+void WorldRenderer::SubmitBatch(const DrawBatch& batch) {
+    const Mesh& mesh = _meshes[static_cast<std::size_t>(batch.mesh)][static_cast<std::size_t>(batch.detail)];
+    GLuint texture = _textures->white();
+    if (batch.textureKind == BatchTexture::Particle) texture = _textures->particle();
+    else if (batch.textureKind == BatchTexture::Sprite) texture = _textures->For(batch.texture);
+    glUniform1i(_world.lit, batch.lit ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.instances.size() * sizeof(Instance)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.instances.size() * sizeof(DrawInstance)),
                  batch.instances.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(batch.instances.size()));
@@ -368,27 +308,18 @@ void WorldRenderer::DrawCamera(const engine::Camera& camera, int width, int heig
     }
     if (sky) DrawSky(camera);
 
-    _view = camera.ViewMatrix();
-    Collect(camera);
+    _drawList.Build(camera, width, height, &_particles);
+    _triangles += _drawList.triangles();
     glUseProgram(_program.id());
-    const glm::mat4 viewProjection = camera.ProjectionMatrix() * _view;
-    glUniformMatrix4fv(glGetUniformLocation(_program.id(), "u_viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(glGetUniformLocation(_program.id(), "u_view"), 1, GL_FALSE, glm::value_ptr(_view));
-    glUniform1i(glGetUniformLocation(_program.id(), "u_texture"), 0);
+    glUniformMatrix4fv(_world.viewProjection, 1, GL_FALSE, glm::value_ptr(_drawList.viewProjection()));
+    glUniformMatrix4fv(_world.view, 1, GL_FALSE, glm::value_ptr(_drawList.view()));
+    glUniform1i(_world.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     SetLights(camera);
-
-    std::vector<Batch*> order;
-    for (Batch& batch : _batches)
-        if (!batch.instances.empty()) order.push_back(&batch);
-    std::stable_sort(order.begin(), order.end(), [](const Batch* a, const Batch* b) {
-        if (a->blended != b->blended) return !a->blended;
-        return a->queue < b->queue;
-    });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);  // shapes are closed and the depth test hides their backs
-    for (Batch* batch : order) {
+    for (const DrawBatch* batch : _drawList.ordered()) {
         if (batch->blended) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -397,7 +328,7 @@ void WorldRenderer::DrawCamera(const engine::Camera& camera, int width, int heig
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
         }
-        DrawBatch(*batch);
+        SubmitBatch(*batch);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -406,6 +337,7 @@ void WorldRenderer::DrawCamera(const engine::Camera& camera, int width, int heig
 
 int WorldRenderer::Draw(int width, int height) {
     _drawCalls = 0;
+    _triangles = 0;
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -414,8 +346,6 @@ int WorldRenderer::Draw(int width, int height) {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
     for (const engine::Camera* camera : cameras) DrawCamera(*camera, width, height);
-    // Batches no longer used by any renderer are dropped, so the list stays short.
-    std::erase_if(_batches, [](const Batch& batch) { return batch.instances.empty(); });
     return _drawCalls;
 }
 

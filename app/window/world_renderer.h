@@ -1,7 +1,8 @@
-// Draws the world through each camera: the clear or the sky gradient, every MeshRenderer and
-// SpriteRenderer batched into instanced draws (one per mesh shape, texture and blend mode:
-// colours and poses travel per instance, so many units cost no more calls than a few), the
-// particles of playing effects as billboards, lit by the strongest directional light, a few
+// Draws the world through each camera: the clear or the sky gradient, the camera's draw list
+// (draw_list.h: every visible MeshRenderer and SpriteRenderer batched into instanced draws, one
+// per mesh shape and level of detail, texture and blend mode: colours and poses travel per
+// instance, so many units cost no more calls than a few, and the particles of playing effects
+// as billboards), lit by the strongest directional light, a few
 // point lights and the ambient colour, and fogged as the scene asks.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
+#include "app/window/draw_list.h"
 #include "app/window/gl_program.h"
 #include "app/window/particle_simulation.h"
 #include "app/window/primitive_meshes.h"
@@ -39,22 +41,19 @@ public:
     // Draws every camera in depth order onto a framebuffer of `width` x `height` pixels;
     // returns the draw calls made. Without a camera the screen is cleared to black.
     int Draw(int width, int height);
+    // Triangles submitted by the last Draw, over all cameras.
+    std::int64_t triangles() const { return _triangles; }
 
 private:
-    struct Instance {
-        glm::mat4 model;
-        float normal[9];  // inverse transpose of the model's 3 x 3 part, by columns
-        glm::vec4 color;
-        glm::vec4 uvRect;  // offset and size of the texture region
+    struct WorldUniforms {
+        GLint viewProjection = -1, view = -1, texture = -1, lit = -1, eye = -1, ambient = -1;
+        GLint sunDirection = -1, sunColor = -1, pointCount = -1, pointPositionRange = -1, pointColor = -1;
+        GLint fogMode = -1, fogParams = -1, fogColor = -1;
+        static WorldUniforms Of(const GlProgram& program);
     };
-    struct Batch {
-        int mesh = 0;
-        GLuint texture = 0;
-        bool lit = true;
-        bool blended = false;
-        int queue = 2000;
-        std::vector<Instance> instances;
-        std::vector<float> depths;  // view depth per instance (blended batches sort by it)
+    struct SkyUniforms {
+        GLint inverseProjection = -1, cameraRotation = -1, zenith = -1, horizon = -1, ground = -1;
+        static SkyUniforms Of(const GlProgram& program);
     };
     struct Mesh {
         GLuint vao = 0;
@@ -65,21 +64,22 @@ private:
 
     void DrawCamera(const engine::Camera& camera, int width, int height);
     void DrawSky(const engine::Camera& camera);
-    void Collect(const engine::Camera& camera);
-    void DrawBatch(Batch& batch);
-    Batch& BatchFor(int mesh, GLuint texture, bool lit, bool blended, int queue);
+    void SubmitBatch(const DrawBatch& batch);
     void SetLights(const engine::Camera& camera);
 
     TextureCache* _textures = nullptr;
     GlProgram _program;
     GlProgram _skyProgram;
-    std::array<Mesh, kMeshKindCount> _meshes{};
+    WorldUniforms _world;
+    SkyUniforms _sky;
+    // Per shape and level of detail; flat-sided shapes fill only level 0.
+    std::array<std::array<Mesh, kDetailLevels>, kMeshKindCount> _meshes{};
     GLuint _instanceBuffer = 0;
     GLuint _skyVao = 0;
-    std::vector<Batch> _batches;
+    DrawList _drawList;
     ParticleSimulation _particles;
-    glm::mat4 _view{1.0f};
     int _drawCalls = 0;
+    std::int64_t _triangles = 0;
 };
 
 }  // namespace app::window

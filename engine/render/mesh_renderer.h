@@ -8,9 +8,9 @@ namespace engine {
 
 class MeshRenderer final : public Renderer {
 public:
-    MeshRenderer() = default;
+    MeshRenderer() : Renderer(RendererKind::Mesh) {}
     explicit MeshRenderer(MeshKind kind, std::shared_ptr<Material> material = nullptr)
-        : mesh(kind) {
+        : Renderer(RendererKind::Mesh), mesh(kind) {
         SetSharedMaterial(std::move(material));
     }
 

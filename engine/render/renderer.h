@@ -11,6 +11,9 @@
 
 namespace engine {
 
+// Which concrete renderer this is, so a front end sorts thousands of them without casts.
+enum class RendererKind : unsigned char { Mesh, Sprite };
+
 class Renderer : public Component {
 public:
     // Enabled renderers on active objects, in no fixed order (the front end batches them).
@@ -30,17 +33,20 @@ public:
     // Same as SetSharedMaterial: the next `material()` copies it again.
     void SetMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(std::move(material)); }
 
+    RendererKind kind() const { return _kind; }
+
     bool castShadows = true;
     bool receiveShadows = true;
     int sortingOrder = 0;
 
 protected:
-    Renderer() = default;
+    explicit Renderer(RendererKind kind) : _kind(kind) {}
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    RendererKind _kind;
     std::shared_ptr<Material> _material;
     bool _ownsMaterial = false;
     int _slot = -1;

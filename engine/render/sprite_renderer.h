@@ -11,6 +11,8 @@ namespace engine {
 
 class SpriteRenderer final : public Renderer {
 public:
+    SpriteRenderer() : Renderer(RendererKind::Sprite) {}
+
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white;
     bool flipX = false;

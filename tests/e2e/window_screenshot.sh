@@ -124,7 +124,7 @@ elif [[ ! -s "$work/smoke.png" ]]; then
 else
     pass
     grep -qF "Screenshot saved to $work/smoke.png" "$work/smoke.log" && pass || fail "no screenshot log line"
-    grep -qE "^fps [0-9]+ draw calls [0-9]+$" "$work/smoke.log" && pass || fail "no statistics line"
+    grep -qE "^fps [0-9]+ draw calls [0-9]+ triangles [0-9]+ draw ms [0-9.]+$" "$work/smoke.log" && pass || fail "no statistics line"
     near "$work/smoke.png" 5 5 38 51 76          # the camera's background colour
     near "$work/smoke.png" 500 400 229 232 237   # the button's face (the theme's button colour)
     # Somewhere in the label "Count" and the counter "Taps: 0" the glyphs show.

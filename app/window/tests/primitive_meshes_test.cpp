@@ -1,5 +1,8 @@
 #include "app/window/primitive_meshes.h"
 
+#include <cmath>
+#include <numbers>
+
 #include <gtest/gtest.h>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -23,7 +26,8 @@ TEST(PrimitiveMeshes, EachShapeHasTheEngineSize) {
         {engine::MeshKind::Quad, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
     };
     for (const Case& c : cases) {
-        const MeshData mesh = BuildPrimitive(c.kind);
+      for (int detail = 0; detail < kDetailLevels; ++detail) {
+        const MeshData mesh = BuildPrimitive(c.kind, detail);
         ASSERT_FALSE(mesh.vertices.empty());
         glm::vec3 lo(1e9f), hi(-1e9f);
         for (const MeshVertex& v : mesh.vertices) {
@@ -31,20 +35,38 @@ TEST(PrimitiveMeshes, EachShapeHasTheEngineSize) {
             hi = glm::max(hi, v.position);
             EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f) << static_cast<int>(c.kind);
         }
+        // A coarse circle falls short of the true outline by at most r (1 - cos(pi / n)).
+        const float shortBy = 0.5f * (1.0f - std::cos(std::numbers::pi_v<float> / static_cast<float>(SegmentsAt(detail))));
+        const float tolerance = 1e-4f + shortBy;
         for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(lo[axis], c.min[axis], 1e-4f) << "kind " << static_cast<int>(c.kind) << " axis " << axis;
-            EXPECT_NEAR(hi[axis], c.max[axis], 1e-4f) << "kind " << static_cast<int>(c.kind) << " axis " << axis;
+            EXPECT_NEAR(lo[axis], c.min[axis], tolerance) << "kind " << static_cast<int>(c.kind) << " axis " << axis;
+            EXPECT_NEAR(hi[axis], c.max[axis], tolerance) << "kind " << static_cast<int>(c.kind) << " axis " << axis;
         }
         ASSERT_EQ(mesh.indices.size() % 3, 0u);
         for (auto index : mesh.indices) ASSERT_LT(index, mesh.vertices.size());
+        EXPECT_EQ(PrimitiveTriangles(c.kind, detail), static_cast<int>(mesh.indices.size() / 3));
+        // The bounding radius the culling uses holds every vertex.
+        for (const MeshVertex& v : mesh.vertices)
+            EXPECT_LE(glm::length(v.position), PrimitiveBoundingRadius(c.kind) + 1e-4f) << static_cast<int>(c.kind);
+      }
     }
+}
+
+TEST(PrimitiveMeshes, CoarserLevelsOfRoundShapesCostFewerTriangles) {
+    for (auto kind : {engine::MeshKind::Sphere, engine::MeshKind::Capsule, engine::MeshKind::Cylinder,
+                      engine::MeshKind::Cone}) {
+        for (int detail = 1; detail < kDetailLevels; ++detail)
+            EXPECT_LT(PrimitiveTriangles(kind, detail), PrimitiveTriangles(kind, detail - 1)) << static_cast<int>(kind);
+    }
+    EXPECT_LE(PrimitiveTriangles(engine::MeshKind::Sphere, kDetailLevels - 1), 64) << "a speck-sized sphere stays cheap";
 }
 
 TEST(PrimitiveMeshes, NormalsPointOutOfClosedShapes) {
     for (auto kind : {engine::MeshKind::Box, engine::MeshKind::Sphere, engine::MeshKind::Capsule,
                       engine::MeshKind::Cylinder, engine::MeshKind::Cone}) {
-        for (const MeshVertex& v : BuildPrimitive(kind).vertices)
-            EXPECT_GE(glm::dot(v.normal, v.position), -1e-4f) << "kind " << static_cast<int>(kind);
+        for (int detail = 0; detail < kDetailLevels; ++detail)
+            for (const MeshVertex& v : BuildPrimitive(kind, detail).vertices)
+                EXPECT_GE(glm::dot(v.normal, v.position), -1e-4f) << "kind " << static_cast<int>(kind);
     }
     for (const MeshVertex& v : BuildPrimitive(engine::MeshKind::Plane).vertices)
         EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));

@@ -1,0 +1,282 @@
+#include "app/window/draw_list.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <numeric>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/window/particle_simulation.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture_2d.h"
+
+namespace app::window {
+
+namespace {
+
+constexpr int kTransparentQueue = 3000;
+// The largest gap between a coarse outline and the true one that nobody sees, in pixels.
+constexpr float kOutlineTolerancePixels = 0.5f;
+
+// The six planes of the view volume (inward normals in xyz, distance in w), from a
+// view-projection matrix whose clip volume is -w .. w on every axis.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+    const glm::vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]};
+    const glm::vec4 row1{m[0][1], m[1][1], m[2][1], m[3][1]};
+    const glm::vec4 row2{m[0][2], m[1][2], m[2][2], m[3][2]};
+    const glm::vec4 row3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    std::array<glm::vec4, 6> planes{row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    for (glm::vec4& plane : planes) plane /= glm::length(glm::vec3(plane));
+    return planes;
+}
+
+bool SphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
+    for (const glm::vec4& plane : planes)
+        if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
+    return true;
+}
+
+// The longest of the model's three axes: how much it enlarges the shape at most.
+float LargestScale(const glm::mat4& model) {
+    return std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                               glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                               glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+}
+
+std::uint64_t KeyOf(const DrawBatch& batch) {
+    return static_cast<std::uint64_t>(batch.mesh) | static_cast<std::uint64_t>(batch.detail) << 8 |
+           static_cast<std::uint64_t>(batch.textureKind) << 16 | static_cast<std::uint64_t>(batch.lit) << 24 |
+           static_cast<std::uint64_t>(batch.blended) << 25 |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(batch.queue)) << 32;
+}
+
+// Thousands of renderers lie scattered in memory, so waiting for each one's object, material and
+// transform in turn would dominate the frame: ask for them a few renderers ahead, in stages, so
+// that each stage reads what an earlier one has already brought in.
+void Prefetch(const std::vector<engine::Renderer*>& renderers, std::size_t index) {
+    constexpr std::size_t kObjectAhead = 16, kPartsAhead = 12, kTransformAhead = 8, kParentAhead = 4;
+    const std::size_t count = renderers.size();
+    if (index + kObjectAhead < count) __builtin_prefetch(renderers[index + kObjectAhead]);
+    if (index + kPartsAhead < count) {
+        const engine::Renderer* ahead = renderers[index + kPartsAhead];
+        __builtin_prefetch(ahead->sharedMaterial().get());
+        __builtin_prefetch(&ahead->gameObject());
+    }
+    if (index + kTransformAhead < count) {
+        const engine::Transform& transform = renderers[index + kTransformAhead]->gameObject().transform();
+        __builtin_prefetch(&transform);
+        __builtin_prefetch(reinterpret_cast<const char*>(&transform) + 64);
+    }
+    if (index + kParentAhead < count) {
+        if (const engine::Transform* parent = renderers[index + kParentAhead]->gameObject().transform().parent())
+            __builtin_prefetch(parent);
+    }
+}
+
+}  // namespace
+
+int DrawList::DetailFor(float radiusPixels) {
+    // A circle of n segments falls short of the true outline by r (1 - cos(pi / n)): the
+    // coarsest level within the tolerance, the finest once even that is too coarse.
+    for (int detail = kDetailLevels - 1; detail > 0; --detail) {
+        const float gap = radiusPixels * (1.0f - std::cos(std::numbers::pi_v<float> / static_cast<float>(SegmentsAt(detail))));
+        if (gap <= kOutlineTolerancePixels) return detail;
+    }
+    return 0;
+}
+
+DrawList::ShaderClass DrawList::Classify(const engine::Material* material) {
+    // Figures' parts share materials, and no material changes while a frame is collected, so
+    // the last answer stands for as long as the same material comes again.
+    if (material && material == _lastShader.material) return _lastShader;
+    ShaderClass shaderClass;
+    shaderClass.material = material;
+    if (material) {
+        const std::string& shader = material->shader;
+        shaderClass.lit = shader != "Unlit" && shader != "Skybox";
+        shaderClass.transparent = shader == "Transparent";
+    }
+    _lastShader = shaderClass;
+    return shaderClass;
+}
+
+DrawBatch& DrawList::BatchFor(int mesh, int detail, BatchTexture textureKind, const engine::Texture2D* texture,
+                              bool lit, bool blended, int queue) {
+    DrawBatch probe;
+    probe.mesh = mesh;
+    probe.detail = detail;
+    probe.textureKind = textureKind;
+    probe.lit = lit;
+    probe.blended = blended;
+    probe.queue = queue;
+    const std::uint64_t key = KeyOf(probe);
+    for (DrawBatch& batch : _batches)
+        if (KeyOf(batch) == key && batch.texture.get() == texture) return batch;
+    return _batches.emplace_back(std::move(probe));
+}
+
+glm::mat4 DrawList::WorldMatrix(const engine::Transform& transform) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), transform.localPosition) *
+                            glm::mat4_cast(transform.localRotation) * glm::scale(glm::mat4(1.0f), transform.localScale);
+    const engine::Transform* parent = transform.parent();
+    if (!parent) return local;
+    const auto address = reinterpret_cast<std::uintptr_t>(parent);
+    ParentWorld& slot = _parentWorld[((address >> 4) * 0x9E3779B97F4A7C15ull >> 56) % kParentSlots];
+    if (slot.transform != parent) {
+        const glm::mat4 world = WorldMatrix(*parent);
+        slot.transform = parent;
+        slot.world = world;
+    }
+    return slot.world * local;
+}
+
+void DrawList::Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& color, const glm::vec4& uvRect) {
+    const glm::mat3 linear(model);
+    const float determinant = glm::determinant(linear);
+    if (std::abs(determinant) < 1e-12f) return;  // squashed flat: nothing shows
+    // The inverse transpose is the cofactor matrix over the determinant.
+    const glm::mat3 normal = glm::mat3(glm::cross(linear[1], linear[2]), glm::cross(linear[2], linear[0]),
+                                       glm::cross(linear[0], linear[1])) / determinant;
+    DrawInstance& instance = batch.instances.emplace_back();
+    instance.model = model;
+    std::copy_n(glm::value_ptr(normal), 9, instance.normal);
+    instance.color = color;
+    instance.uvRect = uvRect;
+    if (batch.blended) batch.depths.push_back((_view * model[3]).z);
+}
+
+void DrawList::Build(const engine::Camera& camera, int width, int height, const ParticleSimulation* particles) {
+    for (DrawBatch& batch : _batches) {
+        batch.instances.clear();
+        batch.depths.clear();
+    }
+    _lastShader = {};
+    for (ParentWorld& slot : _parentWorld) slot.transform = nullptr;  // poses change every frame
+    _triangles = 0;
+    _culled = 0;
+    _view = camera.ViewMatrix();
+    const glm::mat4 projection = camera.ProjectionMatrix();
+    _viewProjection = projection * _view;
+    const std::array<glm::vec4, 6> planes = FrustumPlanes(_viewProjection);
+    // Pixels per world unit at view depth 1 (depth grows forward: the view is left-handed) (perspective) or anywhere (orthographic).
+    const float pixelsPerUnit = projection[1][1] * 0.5f * static_cast<float>(std::max(height, 1));
+    const bool perspective = !camera.orthographic;
+    const float nearest = std::max(camera.nearClipPlane, 1e-3f);
+    const glm::vec4 wholeTexture{0.0f, 0.0f, 1.0f, 1.0f};
+    (void)width;  // the vertical field of view fixes sizes; the width only widens the view
+
+    const std::vector<engine::Renderer*>& renderers = engine::Renderer::allRenderers();
+    for (std::size_t index = 0; index < renderers.size(); ++index) {
+        engine::Renderer* renderer = renderers[index];
+        Prefetch(renderers, index);
+        const engine::Material* material = renderer->sharedMaterial().get();
+        const engine::Color tint = material ? material->color : engine::Color::white;
+        const int queue = material ? material->renderQueue : 2000;
+        const ShaderClass shader = Classify(material);
+        if (renderer->kind() == engine::RendererKind::Mesh) {
+            const auto& meshRenderer = static_cast<const engine::MeshRenderer&>(*renderer);
+            const int kind = static_cast<int>(meshRenderer.mesh);
+            if (kind < 0 || kind >= kMeshKindCount || !(tint.a > 0.0f)) continue;
+            const glm::mat4 model = WorldMatrix(meshRenderer.transform());
+            const float scale = LargestScale(model);
+            const glm::vec3 centre(model[3]);
+            if (!SphereVisible(planes, centre, PrimitiveBoundingRadius(meshRenderer.mesh) * scale)) {
+                ++_culled;
+                continue;
+            }
+            int detail = 0;
+            if (HasDetailLevels(meshRenderer.mesh)) {
+                const float depth = perspective ? std::max((_view * model[3]).z, nearest) : 1.0f;
+                detail = DetailFor(0.5f * scale * pixelsPerUnit / depth);
+            }
+            const bool blended = shader.transparent || tint.a < 1.0f || queue >= kTransparentQueue;
+            DrawBatch& batch = BatchFor(kind, detail, BatchTexture::White, nullptr, shader.lit, blended,
+                                        blended ? std::max(queue, kTransparentQueue) : queue);
+            Add(batch, model, {tint.r, tint.g, tint.b, tint.a}, wholeTexture);
+        } else {
+            const auto& spriteRenderer = static_cast<const engine::SpriteRenderer&>(*renderer);
+            const engine::Sprite* sprite = spriteRenderer.sprite.get();
+            if (!sprite || sprite->pixelsPerUnit <= 0.0f) continue;
+            const engine::Color color = spriteRenderer.color * sprite->color * tint;
+            if (!(color.a > 0.0f)) continue;
+            const glm::vec2 size = sprite->size() / sprite->pixelsPerUnit;
+            const glm::mat4 local =
+                glm::translate(glm::mat4(1.0f), glm::vec3((0.5f - sprite->pivot) * size, 0.0f)) *
+                glm::scale(glm::mat4(1.0f), glm::vec3(size.x * (spriteRenderer.flipX ? -1.0f : 1.0f),
+                                                      size.y * (spriteRenderer.flipY ? -1.0f : 1.0f), 1.0f));
+            const glm::mat4 model = WorldMatrix(spriteRenderer.transform()) * local;
+            if (!SphereVisible(planes, glm::vec3(model[3]),
+                               PrimitiveBoundingRadius(engine::MeshKind::Quad) * LargestScale(model))) {
+                ++_culled;
+                continue;
+            }
+            const engine::Texture2D* texture = sprite->texture.get();
+            glm::vec4 uvRect = wholeTexture;
+            if (texture && texture->width() > 0 && texture->height() > 0) {
+                const glm::vec2 texSize{static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+                uvRect = {sprite->rect.x / texSize.x, sprite->rect.y / texSize.y, sprite->rect.z / texSize.x,
+                          sprite->rect.w / texSize.y};
+            } else {
+                texture = nullptr;
+            }
+            DrawBatch& batch = BatchFor(static_cast<int>(engine::MeshKind::Quad), 0,
+                                        texture ? BatchTexture::Sprite : BatchTexture::White, texture, false, true,
+                                        std::max(queue, kTransparentQueue));
+            if (texture && !batch.texture) batch.texture = sprite->texture;
+            Add(batch, model, {color.r, color.g, color.b, color.a}, uvRect);
+        }
+    }
+
+    // Billboards turned to face this camera.
+    if (particles && particles->count() > 0) {
+        DrawBatch& batch = BatchFor(static_cast<int>(engine::MeshKind::Quad), 0, BatchTexture::Particle, nullptr,
+                                    false, true, kTransparentQueue + 1);
+        const glm::mat4 facing = glm::mat4_cast(camera.transform().rotation());
+        particles->ForEachParticle([&](const Particle& p) {
+            const float size = ParticleSizeAt(p);
+            engine::Color color = p.color;
+            color.a *= 1.0f - std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+            if (size <= 0.0f || !(color.a > 0.0f)) return;
+            if (!SphereVisible(planes, p.position, size)) return;
+            const glm::mat4 model = glm::translate(glm::mat4(1.0f), p.position) * facing *
+                                    glm::scale(glm::mat4(1.0f), glm::vec3(size));
+            Add(batch, model, {color.r, color.g, color.b, color.a}, wholeTexture);
+        });
+    }
+
+    // Batches no renderer used this frame are dropped, so the list stays short.
+    std::erase_if(_batches, [](const DrawBatch& batch) { return batch.instances.empty(); });
+    _ordered.clear();
+    for (DrawBatch& batch : _batches) {
+        _ordered.push_back(&batch);
+        _triangles += static_cast<std::int64_t>(PrimitiveTriangles(static_cast<engine::MeshKind>(batch.mesh), batch.detail)) *
+                      static_cast<std::int64_t>(batch.instances.size());
+        if (!batch.blended) continue;
+        // Far first, so nearer see-through parts blend over farther ones.
+        _sortOrder.resize(batch.instances.size());
+        std::iota(_sortOrder.begin(), _sortOrder.end(), 0u);
+        std::stable_sort(_sortOrder.begin(), _sortOrder.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return batch.depths[a] > batch.depths[b]; });
+        _sorted.clear();
+        for (std::uint32_t i : _sortOrder) _sorted.push_back(batch.instances[i]);
+        batch.instances.swap(_sorted);
+    }
+    std::stable_sort(_ordered.begin(), _ordered.end(), [](const DrawBatch* a, const DrawBatch* b) {
+        if (a->blended != b->blended) return !a->blended;
+        return a->queue < b->queue;
+    });
+}
+
+}  // namespace app::window

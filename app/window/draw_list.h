@@ -1,0 +1,102 @@
+// What the world renderer draws through one camera, worked out without touching the GPU: every
+// MeshRenderer and SpriteRenderer the camera can see, grouped into instanced batches (one per
+// mesh shape and level of detail, texture and blend mode), the round shapes at the coarsest
+// level of detail whose outline stays within half a pixel of the finest, and the billboards of
+// playing effects. The window turns the batches into draw calls; the render benchmark builds the
+// same list to count triangles and time the work without a window.
+#pragma once
+
+#include <cstdint>
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "app/window/primitive_meshes.h"
+
+namespace engine {
+class Camera;
+class Material;
+class Texture2D;
+class Transform;
+}  // namespace engine
+
+namespace app::window {
+
+class ParticleSimulation;
+
+struct DrawInstance {
+    glm::mat4 model;
+    float normal[9];  // inverse transpose of the model's 3 x 3 part, by columns
+    glm::vec4 color;
+    glm::vec4 uvRect;  // offset and size of the texture region
+};
+
+// What a batch is drawn with, besides its mesh.
+enum class BatchTexture : std::uint8_t { White, Sprite, Particle };
+
+struct DrawBatch {
+    int mesh = 0;    // engine::MeshKind
+    int detail = 0;  // level of detail of round shapes, 0 the finest
+    BatchTexture textureKind = BatchTexture::White;
+    std::shared_ptr<const engine::Texture2D> texture;  // for sprite batches; null draws white
+    bool lit = true;
+    bool blended = false;
+    int queue = 2000;
+    std::vector<DrawInstance> instances;  // blended batches: farthest first once built
+    std::vector<float> depths;            // view depth per instance of a blended batch
+};
+
+class DrawList {
+public:
+    // Collects what `camera` sees on a `width` x `height` framebuffer; `particles` may be null.
+    void Build(const engine::Camera& camera, int width, int height, const ParticleSimulation* particles);
+
+    // The batches with instances, in drawing order: opaque by queue, then blended by queue.
+    const std::vector<DrawBatch*>& ordered() const { return _ordered; }
+    const glm::mat4& view() const { return _view; }
+    const glm::mat4& viewProjection() const { return _viewProjection; }
+    std::int64_t triangles() const { return _triangles; }
+    int culled() const { return _culled; }  // renderers left out as outside the view
+
+    // The level of detail for a round shape whose outline is `radiusPixels` across on screen.
+    static int DetailFor(float radiusPixels);
+
+private:
+    struct ShaderClass {
+        const engine::Material* material = nullptr;
+        bool lit = true;
+        bool transparent = false;
+    };
+
+    DrawBatch& BatchFor(int mesh, int detail, BatchTexture textureKind, const engine::Texture2D* texture,
+                        bool lit, bool blended, int queue);
+    ShaderClass Classify(const engine::Material* material);
+    // The object's world matrix, its parents' taken from this frame's memo: the parts of a
+    // figure share their ancestors, which would otherwise be composed again for every part.
+    glm::mat4 WorldMatrix(const engine::Transform& transform);
+    void Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& color, const glm::vec4& uvRect);
+
+    // Recently composed parents, by a hash of their address: a figure's parts come one after
+    // another, so a small table finds their shared ancestors; a clash only costs a recompute.
+    struct ParentWorld {
+        const engine::Transform* transform = nullptr;
+        glm::mat4 world{1.0f};
+    };
+    static constexpr std::size_t kParentSlots = 256;
+    std::array<ParentWorld, kParentSlots> _parentWorld{};
+    std::vector<DrawBatch> _batches;  // kept between frames so their buffers are reused
+    std::vector<DrawBatch*> _ordered;
+    std::vector<std::uint32_t> _sortOrder;
+    std::vector<DrawInstance> _sorted;
+    ShaderClass _lastShader;
+    glm::mat4 _view{1.0f};
+    glm::mat4 _viewProjection{1.0f};
+    std::int64_t _triangles = 0;
+    int _culled = 0;
+};
+
+}  // namespace app::window
