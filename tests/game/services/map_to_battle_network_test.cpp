@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include <time.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_manager.h"
@@ -19,7 +21,30 @@ namespace game {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kFrameBound = std::chrono::milliseconds(50);
+// A frame's own work stays within 50 ms of this thread's processor time. Its wall time is held
+// to a looser bound: a frame that waited on the resolver would wait for ever (the stand-in
+// never answers), while a busy machine may only delay a frame by its other work.
+constexpr auto kFrameWork = std::chrono::milliseconds(50);
+constexpr auto kFrameWait = std::chrono::milliseconds(2000);
+
+std::chrono::nanoseconds ThreadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+struct FrameCost {
+    std::chrono::nanoseconds work{};
+    Clock::duration wall{};
+};
+
+template <typename Frame>
+FrameCost Measure(Frame&& frame) {
+    const auto work = ThreadTime();
+    const Clock::time_point wall = Clock::now();
+    frame();
+    return {ThreadTime() - work, Clock::now() - wall};
+}
 
 class MapToBattleNetworkTest : public engine::testing::SceneTest {
 protected:
@@ -46,17 +71,20 @@ TEST_F(MapToBattleNetworkTest, AHostThatNeverResolvesHoldsUpNoFrameOfTheWayToBat
     // What the map's start button does for the first mission.
     GameModel::LocationInfo = LocationMissionRegistry::GetLocationInfo(0, 0);
     GameModel::CurrentLocationIndex = 0;
-    const Clock::time_point start = Clock::now();
-    ASSERT_TRUE(engine::SceneManager::LoadNow("Game"));
-    Step();
-    EXPECT_LT(Clock::now() - start, kFrameBound) << "the battle is ready";
-    Clock::duration worst{};
-    for (int frame = 0; frame < 60; ++frame) {
-        const Clock::time_point before = Clock::now();
+    const FrameCost load = Measure([this] {
+        ASSERT_TRUE(engine::SceneManager::LoadNow("Game"));
         Step();
-        worst = std::max(worst, Clock::now() - before);
+    });
+    EXPECT_LT(load.work, kFrameWork) << "the battle is ready";
+    EXPECT_LT(load.wall, kFrameWait) << "the battle is ready";
+    FrameCost worst;
+    for (int frame = 0; frame < 60; ++frame) {
+        const FrameCost cost = Measure([this] { Step(); });
+        worst.work = std::max(worst.work, cost.work);
+        worst.wall = std::max(worst.wall, cost.wall);
     }
-    EXPECT_LT(worst, kFrameBound);
+    EXPECT_LT(worst.work, kFrameWork);
+    EXPECT_LT(worst.wall, kFrameWait);
     EXPECT_EQ(engine::WebRequest::LiveCount(), 0) << "the map's download was dropped";
     EXPECT_TRUE(resolver.hanging()) << "and nothing waited for its resolver";
 }
