@@ -265,10 +265,12 @@ TEST_F(WebRequestTest, AHangingResolverHoldsUpNeitherTheFramesNorTheDrop) {
     HangingResolver resolver;
     auto request = std::make_unique<WebRequest>(WebRequest::Get("http://catalogue.example/apps.xml"));
     ASSERT_TRUE(resolver.WaitUntilAsked());
+    // A frame that waited on the resolver would wait for ever (the stand-in never answers); the
+    // bound only leaves room for a busy machine.
     for (int frame = 0; frame < 10; ++frame) {
         const auto before = std::chrono::steady_clock::now();
         Step();
-        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
     }
     EXPECT_FALSE(request->isDone());
     request.reset();
