@@ -118,7 +118,12 @@ void UiRenderer::DrawImage(const engine::Image& image, const engine::UiNode& nod
                            const Mapping& map, engine::Color tint) {
     engine::Color color = image.color * tint;
     const engine::Sprite* sprite = image.sprite.get();
-    if (sprite) color = color * sprite->color;
+    // A picture the front end knows by the sprite's key is drawn whole in place of the
+    // sprite's colour, which stands in for it where there is none.
+    std::shared_ptr<const engine::Texture2D> named;
+    if (sprite && !sprite->texture && !sprite->textureKey.empty() && namedTexture)
+        named = namedTexture(sprite->textureKey);
+    if (sprite && !named) color = color * sprite->color;
     color.a *= node.groups.alpha;
     if (!(color.a > 0.0f)) return;
 
@@ -129,10 +134,12 @@ void UiRenderer::DrawImage(const engine::Image& image, const engine::UiNode& nod
     if (sprite) {
         if (image.preserveAspect && sprite->rect.w > 0.0f)
             rect = FitAspect(rect, sprite->rect.z / sprite->rect.w);
-        const auto& pixels = sprite->texture;
+        const auto& pixels = named ? named : sprite->texture;
         if (pixels && pixels->width() > 0 && pixels->height() > 0) {
             texture = _textures->For(pixels);
-            if (texture != _textures->white()) {
+            if (texture != _textures->white() && named) {
+                uv = {glm::vec2(0.0f), glm::vec2(1.0f)};
+            } else if (texture != _textures->white()) {
                 const glm::vec2 size{static_cast<float>(pixels->width()), static_cast<float>(pixels->height())};
                 uv = {glm::vec2(sprite->rect.x, sprite->rect.y) / size,
                       glm::vec2(sprite->rect.x + sprite->rect.z, sprite->rect.y + sprite->rect.w) / size};
@@ -142,7 +149,7 @@ void UiRenderer::DrawImage(const engine::Image& image, const engine::UiNode& nod
         }
     }
     const bool filled = image.type == engine::ImageType::Filled;
-    if (image.type == engine::ImageType::Sliced && sprite && texture != _atlas.texture() &&
+    if (image.type == engine::ImageType::Sliced && sprite && !named && texture != _atlas.texture() &&
         sprite->border != glm::vec4(0.0f)) {
         const glm::vec2 pixels{static_cast<float>(sprite->texture->width()), static_cast<float>(sprite->texture->height())};
         const glm::vec4 borderUv = sprite->border / glm::vec4(pixels, pixels);

@@ -6,6 +6,8 @@
 // battle's minimap panel gets the battlefield drawn into it (app/window/minimap.h).
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +25,7 @@
 
 namespace engine {
 class Graphic;
+class Texture2D;
 class Image;
 class TextGraphic;
 struct UiNode;
@@ -42,6 +45,10 @@ public:
     bool Init(TextureCache& textures, const std::string& fontPath, std::string& error);
     // Draws on the bound framebuffer of `width` x `height` pixels; returns the draw calls made.
     int Draw(int width, int height);
+
+    // The pictures the front end knows by name (a sprite's texture key, such as a unit's
+    // portrait); nullptr where it has none, and then the sprite shows its plain colour.
+    std::function<std::shared_ptr<const engine::Texture2D>(const std::string& key)> namedTexture;
 
 private:
     struct Vertex {

@@ -25,6 +25,7 @@
 #include "app/window/screenshot.h"
 #include "app/window/texture_cache.h"
 #include "app/window/ui_renderer.h"
+#include "app/window/unit_portraits.h"
 #include "app/window/window_input.h"
 #include "app/window/window_lifecycle.h"
 #include "app/window/window_settings.h"
@@ -61,11 +62,13 @@ struct WindowSession {
     std::unique_ptr<window::TextureCache> textures;
     std::unique_ptr<window::WorldRenderer> world;
     std::unique_ptr<window::UiRenderer> ui;
+    std::unique_ptr<window::UnitPortraits> portraits;
 
     ~WindowSession() {
         window::LeakCheckPause pause;
         if (audioInstalled) engine::AudioBackend::Install(nullptr);  // closes the device
         ui.reset();
+        portraits.reset();
         world.reset();
         textures.reset();
         if (context) SDL_GL_DeleteContext(context);
@@ -152,6 +155,10 @@ std::optional<int> RunWindow(const Options& options, const FrameFunction& frame)
     session.textures->Init();
     session.world = std::make_unique<window::WorldRenderer>();
     session.ui = std::make_unique<window::UiRenderer>();
+    session.portraits = std::make_unique<window::UnitPortraits>();
+    session.ui->namedTexture = [portraits = session.portraits.get()](const std::string& key) {
+        return portraits->Find(key);
+    };
     const auto font = window::FindInterfaceFont(ExecutableDir(), STONEFRONT_FONT_PATH);
     if (!session.world->Init(*session.textures, error) ||
         !session.ui->Init(*session.textures, font ? font->path : std::string(), error)) {
@@ -236,6 +243,7 @@ std::optional<int> RunWindow(const Options& options, const FrameFunction& frame)
         const Uint64 drawStart = SDL_GetPerformanceCounter();
         {
             window::LeakCheckPause pause;  // the GL driver keeps what it compiles on first use
+            session.portraits->DrawRequested(*session.world);  // kinds the interface asked for
             drawCalls = session.world->Draw(w, h) + session.ui->Draw(w, h);
         }
         drawSeconds += static_cast<double>(SDL_GetPerformanceCounter() - drawStart) / static_cast<double>(frequency);

@@ -77,7 +77,7 @@ constexpr float kGoldTop = kMargin + kBarHeight + kGap;        // below the top 
 constexpr float kGoldHeight = 60.0f;
 constexpr float kColumnsTop = kGoldTop + kGoldHeight + kGap;   // the first row of controls
 constexpr float kRowStep = kTarget + kGap;
-constexpr float kUnitBarHeight = 130.0f;
+constexpr float kUnitBarHeight = 146.0f;
 
 ui::Layout Corner(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
     return ui::Layout{anchor, anchor, anchor, offset, size};

@@ -35,8 +35,8 @@ namespace {
 namespace ui = engine::ui;
 using engine::Color;
 
-constexpr glm::vec2 kButtonSize{100.0f, 100.0f};  // canvas units
-constexpr float kButtonPicturePixels = 128.0f;
+constexpr glm::vec2 kButtonSize{kUnitButtonWidth, kUnitButtonHeight};
+constexpr float kButtonPicturePixelsPerUnit = 1.28f;
 constexpr float kNewUnitEffectSeconds = 1.5f;
 
 std::string PlayerUnitPath(UnitTypes kind) {
@@ -151,8 +151,9 @@ std::vector<Troop> BuildPlayerRoster() {
         troop.buildTime = static_cast<float>(entry.buildTime);
         const glm::vec3 colour = entry.stats.color;
         troop.buttonImage = engine::Sprite::Create(std::string(UnitTypeName(kind)),
-                                                   {kButtonPicturePixels, kButtonPicturePixels},
+                                                   kButtonSize * kButtonPicturePixelsPerUnit,
                                                    Color{colour.r, colour.g, colour.b, 1.0f});
+        troop.buttonImage->textureKey = kUnitPortraitKeyPrefix + std::string(UnitTypeName(kind));
         roster.push_back(std::move(troop));
     }
     return roster;

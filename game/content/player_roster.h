@@ -20,6 +20,14 @@ inline constexpr const char* kPlayerUnitsPathPrefix = "PlayerUnits/";
 inline constexpr const char* kUnitButtonPath = "UI/UnitButton";
 inline constexpr const char* kNewUnitEffectPath = "Game/NewUnitEffect";
 inline constexpr const char* kPlayerUnitTag = "Knight";
+// A unit button's picture names the portrait of its kind ("Portraits/" + kind) as its texture
+// key: a front end that draws portraits shows the kind's figure there; one that does not (or
+// a kind without a figure) shows the picture's plain colour.
+inline constexpr const char* kUnitPortraitKeyPrefix = "Portraits/";
+// A unit button's size in canvas units: a band for the name at the top, one for the price at
+// the bottom and room for the unit's picture between them. Portraits are drawn in its shape.
+inline constexpr float kUnitButtonWidth = 100.0f;
+inline constexpr float kUnitButtonHeight = 116.0f;
 
 // The roster's unit kinds in slot order. Slots 0 (gold miner), 1 (basic soldier), 2 (goblin)
 // and 6 (robot) have fixed roles; the campaign offers at most nine slots.
@@ -34,7 +42,7 @@ inline constexpr UnitTypes kPlayerRosterKinds[] = {
 void RegisterPlayerRosterTemplates();
 
 // The roster: per slot its template, price and build time from the unit table, and a button
-// picture in the unit's colour. A template that is not registered is one log line and an
+// picture in the unit's colour that names the kind's portrait. A template that is not registered is one log line and an
 // empty slot template (the slot can be bought, and nothing comes out).
 std::vector<Troop> BuildPlayerRoster();
 

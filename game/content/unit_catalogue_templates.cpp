@@ -39,6 +39,8 @@ constexpr float kEnemyTint = 0.55f;          // share of red mixed into an oppon
 constexpr float kHealthBarWidthShare = 0.45f;  // of the figure's height
 constexpr float kMinHealthBarWidth = 0.9f;     // world units: small kinds keep a readable bar
 
+bool IsShooter(const UnitStats& stats) { return stats.stoppingDistance >= kRangedReach; }
+
 // Animation states of every unit: it starts running; the attack state falls back to running
 // when the attack flag goes off.
 constexpr float kRunningSeconds = 0.6f;
@@ -282,7 +284,7 @@ void BuildUnitTemplate(engine::GameObject& root, const UnitCatalogueEntry& entry
     // Children go into the root's own scene: a template may be built into the inert preview
     // scene as well as into the active one.
     const art::UnitFigure figure =
-        art::BuildUnitFigure(root, entry.type, stats, stats.stoppingDistance >= kRangedReach);
+        art::BuildUnitFigure(root, entry.type, stats, IsShooter(stats));
     character._renderers = figure.clothing;
     character._enemyMaterial = EnemyMaterial(stats, kind);
     const HealthBar bar = BuildHealthAndMark(root, stats);
@@ -307,6 +309,13 @@ void RegisterUnitTemplates() {
             UnitsRegistry::kTemplatePathPrefix + std::string(UnitTypeName(type)),
             [entry](engine::GameObject& root) { BuildUnitTemplate(root, entry); });
     }
+}
+
+art::UnitFigure BuildUnitPortraitFigure(engine::GameObject& root, const UnitCatalogueEntry& entry) {
+    art::UnitFigure figure = art::BuildUnitFigure(root, entry.type, entry.stats, IsShooter(entry.stats));
+    if (figure.playerFlag) figure.playerFlag->SetActive(true);
+    if (figure.opponentFlag) figure.opponentFlag->SetActive(false);
+    return figure;
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/game_object.h"
+#include "game/content/art/unit_figure.h"
 #include "game/content/unit_catalogue_data.h"
 
 namespace game {
@@ -13,5 +14,9 @@ void RegisterUnitTemplates();
 
 // Builds a unit of the entry's kind into `root` (already named after the kind).
 void BuildUnitTemplate(engine::GameObject& root, const UnitCatalogueEntry& entry);
+
+// Builds only the figure of the entry's kind into `root`, as its template dresses it, carrying
+// the player's banner: the picture on the kind's unit button is drawn from it.
+art::UnitFigure BuildUnitPortraitFigure(engine::GameObject& root, const UnitCatalogueEntry& entry);
 
 }  // namespace game

@@ -235,10 +235,10 @@ SCRIPT
     fi
 fi
 
-# The renderers on the display: batching, lighting, fog, sky and fills.
+# The renderers on the display: batching, lighting, fog, sky and fills; the unit portraits.
 tests="$(dirname "$exe")/window/window_tests"
 if [[ -x "$tests" ]]; then
-    if "$tests" --gtest_filter='RendererTest.*' --gtest_brief=1 >"$work/renderer.log" 2>&1 &&
+    if "$tests" --gtest_filter='RendererTest.*:UnitPortraitsTest.*' --gtest_brief=1 >"$work/renderer.log" 2>&1 &&
         ! grep -q "SKIPPED" "$work/renderer.log"; then
         pass
     else
