@@ -611,7 +611,13 @@ bool NavMesh::Build() {
     // (Settle), which waits only if the bake has not finished by then.
     BakeInput input{std::move(verts), std::move(tris), std::move(obstacles), settings, _scene.name()};
     im.bakeKey = std::move(key);
+#ifdef STONEFRONT_BAKE_ON_CALLING_THREAD
+    // Builds for an emulator that cannot start threads (see CMakeLists.txt): the same bake,
+    // run at the first use instead of beside the frames.
+    im.bake = std::async(std::launch::deferred, BakeMesh, std::move(input));
+#else
     im.bake = std::async(std::launch::async, BakeMesh, std::move(input));
+#endif
     // Agents already in the crowd read their place on the mesh themselves: they get it now.
     if (!im.agents.empty()) Settle();
     return true;
