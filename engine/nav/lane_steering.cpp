@@ -103,7 +103,7 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, dtNavMeshQuery& query
         _height[i] = ag.params.height;
         if (!agents[i].standing) maxRange = std::max(maxRange, ag.params.collisionQueryRange);
     }
-    // A query box of twice the range spans at most two cells each way.
+    // Neighbours at equal distances rank as they come by cells of twice the range.
     BuildGrid(std::max(2.0f * maxRange, kMinCellSize));
 
     for (int i = 0; i < count; ++i) {
@@ -165,7 +165,16 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, dtNavMeshQuery& query
     }
 }
 
-void LaneSteering::BuildGrid(float cellSize) {
+void LaneSteering::BuildGrid(float rankCellSize) {
+    const int count = static_cast<int>(_x.size());
+    _order.clear();
+    SortIntoCells(rankCellSize);
+    _order.resize(count);
+    for (int k = 0; k < count; ++k) _order[_sorted[k].index] = k;
+    SortIntoCells(0.25f * _cellSize);
+}
+
+void LaneSteering::SortIntoCells(float cellSize) {
     const int count = static_cast<int>(_x.size());
     float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
     for (int i = 0; i < count; ++i) {
@@ -203,7 +212,9 @@ void LaneSteering::BuildGrid(float cellSize) {
     for (int c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
     _cursor.assign(_cellStart.begin(), _cellStart.end() - 1);
     _sorted.resize(count);
-    for (int i = 0; i < count; ++i) _sorted[_cursor[_cellOf[i]]++] = {_x[i], _y[i], _z[i], 0.5f * _height[i], i};
+    const bool ranked = _order.size() == static_cast<size_t>(count);
+    for (int i = 0; i < count; ++i)
+        _sorted[_cursor[_cellOf[i]]++] = {_x[i], _y[i], _z[i], 0.5f * _height[i], i, ranked ? _order[i] : i};
 }
 
 // Up to kMaxNeighbours agents whose centres lie within the agent's range, nearest first, as
@@ -219,6 +230,7 @@ void LaneSteering::FindNeighbours(const std::vector<SteeredAgent>& agents, int i
     const int row0 = cell(z - range, _minZ, _rows), row1 = cell(z + range, _minZ, _rows);
     int* found = &_neighbours[static_cast<size_t>(index) * kMaxNeighbours];
     float distances[kMaxNeighbours];
+    int orders[kMaxNeighbours];
     int n = 0;
     for (int row = row0; row <= row1; ++row) {
         for (int column = column0; column <= column1; ++column) {
@@ -231,14 +243,21 @@ void LaneSteering::FindNeighbours(const std::vector<SteeredAgent>& agents, int i
                 const float dx = x - candidate.x, dz = z - candidate.z;
                 const float squared = dx * dx + dz * dz;
                 if (squared > range * range) continue;
-                if (n == kMaxNeighbours && squared >= distances[n - 1]) continue;
+                const int order = candidate.order;
+                // Nearest first; at equal distances, the one that ranks first.
+                auto before = [&](int at) {
+                    return squared < distances[at] || (squared == distances[at] && order < orders[at]);
+                };
+                if (n == kMaxNeighbours && !before(n - 1)) continue;
                 int at = n < kMaxNeighbours ? n : n - 1;
-                while (at > 0 && distances[at - 1] > squared) {
+                while (at > 0 && before(at - 1)) {
                     distances[at] = distances[at - 1];
+                    orders[at] = orders[at - 1];
                     found[at] = found[at - 1];
                     --at;
                 }
                 distances[at] = squared;
+                orders[at] = order;
                 found[at] = other;
                 if (n < kMaxNeighbours) ++n;
             }

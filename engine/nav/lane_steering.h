@@ -41,7 +41,7 @@ public:
               const dtObstacleAvoidanceParams& avoidance, float deltaTime, int lookAheadFrames);
 
 private:
-    void BuildGrid(float cellSize);
+    void BuildGrid(float rankCellSize);
     void FindNeighbours(const std::vector<SteeredAgent>& agents, int index);
     void LookAhead(SteeredAgent& steered, dtNavMeshQuery& query, const dtQueryFilter& filter, float deltaTime,
                    int lookAheadFrames);
@@ -55,15 +55,21 @@ private:
     std::vector<int> _neighbours;   // DT_CROWDAGENT_MAX_NEIGHBOURS places per agent
     std::vector<int> _neighbourCount;
     // The grid: agents sorted by cell, each with what a neighbour search reads of it packed
-    // together, and where each cell's run starts.
+    // together, and where each cell's run starts. Its cells are half the range wide so that
+    // a search reads few agents outside the range even in a dense crowd. Neighbours at equal
+    // distances are ranked by `order`: where the agent comes when agents are walked by cells
+    // of twice the range and then by place in the list, the order the crowd has always used.
     struct Packed {
         float x, y, z, halfHeight;
         int index;
+        int order;
     };
+    void SortIntoCells(float cellSize);   // fills the grid's fields below for this cell size
     std::vector<int> _cellOf;
     std::vector<int> _cellStart;
     std::vector<Packed> _sorted;
     std::vector<int> _cursor;
+    std::vector<int> _order;   // per agent
     std::vector<float> _pushX, _pushZ;   // overlap resolution, per agent
     float _cellSize = 1.0f;
     float _minX = 0.0f, _minZ = 0.0f;
