@@ -118,6 +118,16 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, dtNavMeshQuery& query
     }
     for (int i = 0; i < count; ++i)
         if (!agents[i].standing) Steer(agents, i);
+    // What avoidance reads of each neighbour, side by side instead of across agent records.
+    _motion.resize(count);
+    for (int i = 0; i < count; ++i) {
+        const dtCrowdAgent& ag = *agents[i].agent;
+        Motion& motion = _motion[i];
+        dtVcopy(motion.pos, ag.npos);
+        dtVcopy(motion.vel, ag.vel);
+        dtVcopy(motion.dvel, ag.dvel);
+        motion.radius = ag.params.radius;
+    }
 
     // Velocity sampling around neighbours and walls; everyone's desired velocity is known.
     for (int i = 0; i < count; ++i) {
@@ -130,8 +140,8 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, dtNavMeshQuery& query
         _avoidance->reset();
         const int* neighbours = &_neighbours[static_cast<size_t>(i) * kMaxNeighbours];
         for (int j = 0; j < _neighbourCount[i]; ++j) {
-            const dtCrowdAgent& other = *agents[neighbours[j]].agent;
-            _avoidance->addCircle(other.npos, other.params.radius, other.vel, other.dvel);
+            const Motion& other = _motion[neighbours[j]];
+            _avoidance->addCircle(other.pos, other.radius, other.vel, other.dvel);
         }
         for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
             const float* segment = ag.boundary.getSegment(j);
@@ -232,35 +242,34 @@ void LaneSteering::FindNeighbours(const std::vector<SteeredAgent>& agents, int i
     float distances[kMaxNeighbours];
     int orders[kMaxNeighbours];
     int n = 0;
+    // The cells of one row of the search box lie side by side in the sorted agents.
     for (int row = row0; row <= row1; ++row) {
-        for (int column = column0; column <= column1; ++column) {
-            const int c = row * _columns + column;
-            for (int k = _cellStart[c]; k < _cellStart[c + 1]; ++k) {
-                const Packed& candidate = _sorted[k];
-                const int other = candidate.index;
-                if (other == index) continue;
-                if (std::fabs(y - candidate.y) >= halfHeight + candidate.halfHeight) continue;
-                const float dx = x - candidate.x, dz = z - candidate.z;
-                const float squared = dx * dx + dz * dz;
-                if (squared > range * range) continue;
-                const int order = candidate.order;
-                // Nearest first; at equal distances, the one that ranks first.
-                auto before = [&](int at) {
-                    return squared < distances[at] || (squared == distances[at] && order < orders[at]);
-                };
-                if (n == kMaxNeighbours && !before(n - 1)) continue;
-                int at = n < kMaxNeighbours ? n : n - 1;
-                while (at > 0 && before(at - 1)) {
-                    distances[at] = distances[at - 1];
-                    orders[at] = orders[at - 1];
-                    found[at] = found[at - 1];
-                    --at;
-                }
-                distances[at] = squared;
-                orders[at] = order;
-                found[at] = other;
-                if (n < kMaxNeighbours) ++n;
+        const int end = _cellStart[row * _columns + column1 + 1];
+        for (int k = _cellStart[row * _columns + column0]; k < end; ++k) {
+            const Packed& candidate = _sorted[k];
+            const int other = candidate.index;
+            if (other == index) continue;
+            if (std::fabs(y - candidate.y) >= halfHeight + candidate.halfHeight) continue;
+            const float dx = x - candidate.x, dz = z - candidate.z;
+            const float squared = dx * dx + dz * dz;
+            if (squared > range * range) continue;
+            const int order = candidate.order;
+            // Nearest first; at equal distances, the one that ranks first.
+            auto before = [&](int at) {
+                return squared < distances[at] || (squared == distances[at] && order < orders[at]);
+            };
+            if (n == kMaxNeighbours && !before(n - 1)) continue;
+            int at = n < kMaxNeighbours ? n : n - 1;
+            while (at > 0 && before(at - 1)) {
+                distances[at] = distances[at - 1];
+                orders[at] = orders[at - 1];
+                found[at] = found[at - 1];
+                --at;
             }
+            distances[at] = squared;
+            orders[at] = order;
+            found[at] = other;
+            if (n < kMaxNeighbours) ++n;
         }
     }
     _neighbourCount[index] = n;

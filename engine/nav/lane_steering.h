@@ -71,6 +71,10 @@ private:
     std::vector<int> _cursor;
     std::vector<int> _order;   // per agent
     std::vector<float> _pushX, _pushZ;   // overlap resolution, per agent
+    struct Motion {
+        float pos[3], vel[3], dvel[3], radius;
+    };
+    std::vector<Motion> _motion;   // per agent, once desired velocities are known
     float _cellSize = 1.0f;
     float _minX = 0.0f, _minZ = 0.0f;
     int _columns = 0, _rows = 0;
