@@ -357,6 +357,9 @@ void LaneSteering::ResolveOverlaps(std::vector<SteeredAgent>& agents) {
     const int count = static_cast<int>(agents.size());
     _pushX.assign(count, 0.0f);
     _pushZ.assign(count, 0.0f);
+    // Every round reads each neighbour's place and radius: kept side by side.
+    _discs.resize(count);
+    for (int i = 0; i < count; ++i) _discs[i] = {_x[i], _z[i], _radius[i]};
     for (int iteration = 0; iteration < kOverlapIterations; ++iteration) {
         for (int i = 0; i < count; ++i) {
             if (agents[i].standing) continue;
@@ -365,8 +368,9 @@ void LaneSteering::ResolveOverlaps(std::vector<SteeredAgent>& agents) {
             const int* neighbours = &_neighbours[static_cast<size_t>(i) * kMaxNeighbours];
             for (int j = 0; j < _neighbourCount[i]; ++j) {
                 const int other = neighbours[j];
-                float dx = _x[i] - _x[other], dz = _z[i] - _z[other];
-                const float reach = _radius[i] + _radius[other];
+                const Disc& near = _discs[other];
+                float dx = _discs[i].x - near.x, dz = _discs[i].z - near.z;
+                const float reach = _discs[i].radius + near.radius;
                 float distance = dx * dx + dz * dz;
                 if (distance > dtSqr(reach)) continue;
                 distance = std::sqrt(distance);
@@ -394,15 +398,15 @@ void LaneSteering::ResolveOverlaps(std::vector<SteeredAgent>& agents) {
         }
         for (int i = 0; i < count; ++i) {
             if (agents[i].standing) continue;
-            _x[i] += _pushX[i];
-            _z[i] += _pushZ[i];
+            _discs[i].x += _pushX[i];
+            _discs[i].z += _pushZ[i];
         }
     }
     for (int i = 0; i < count; ++i) {
         if (agents[i].standing) continue;
         dtCrowdAgent& ag = *agents[i].agent;
-        ag.npos[0] = _x[i];
-        ag.npos[2] = _z[i];
+        ag.npos[0] = _discs[i].x;
+        ag.npos[2] = _discs[i].z;
         dtVset(ag.disp, 0, 0, 0);
     }
 }

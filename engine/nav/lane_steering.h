@@ -75,6 +75,10 @@ private:
         float pos[3], vel[3], dvel[3], radius;
     };
     std::vector<Motion> _motion;   // per agent, once desired velocities are known
+    struct Disc {
+        float x, z, radius;
+    };
+    std::vector<Disc> _discs;   // per agent, while overlaps are resolved
     float _cellSize = 1.0f;
     float _minX = 0.0f, _minZ = 0.0f;
     int _columns = 0, _rows = 0;
