@@ -177,15 +177,6 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, dtNavMeshQuery& query
 
 void LaneSteering::BuildGrid(float rankCellSize) {
     const int count = static_cast<int>(_x.size());
-    _order.clear();
-    SortIntoCells(rankCellSize);
-    _order.resize(count);
-    for (int k = 0; k < count; ++k) _order[_sorted[k].index] = k;
-    SortIntoCells(0.25f * _cellSize);
-}
-
-void LaneSteering::SortIntoCells(float cellSize) {
-    const int count = static_cast<int>(_x.size());
     float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
     for (int i = 0; i < count; ++i) {
         if (i == 0 || _x[i] < minX) minX = _x[i];
@@ -193,6 +184,19 @@ void LaneSteering::SortIntoCells(float cellSize) {
         if (i == 0 || _z[i] < minZ) minZ = _z[i];
         if (i == 0 || _z[i] > maxZ) maxZ = _z[i];
     }
+    // An agent's rank is where a sort into the coarse cells would put it.
+    LayCells(rankCellSize, minX, maxX, minZ, maxZ);
+    _order.resize(count);
+    for (int i = 0; i < count; ++i) _order[i] = _cursor[_cellOf[i]]++;
+    LayCells(0.25f * _cellSize, minX, maxX, minZ, maxZ);
+    _sorted.resize(count);
+    for (int i = 0; i < count; ++i)
+        _sorted[_cursor[_cellOf[i]]++] = {_x[i], _y[i], _z[i], 0.5f * _height[i], i, _order[i]};
+}
+
+// Each agent's cell and where each cell's run starts; the cursors at those starts.
+void LaneSteering::LayCells(float cellSize, float minX, float maxX, float minZ, float maxZ) {
+    const int count = static_cast<int>(_x.size());
     long columns = 1, rows = 1;
     for (;;) {
         columns = static_cast<long>((maxX - minX) / cellSize) + 1;
@@ -221,10 +225,6 @@ void LaneSteering::SortIntoCells(float cellSize) {
     }
     for (int c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
     _cursor.assign(_cellStart.begin(), _cellStart.end() - 1);
-    _sorted.resize(count);
-    const bool ranked = _order.size() == static_cast<size_t>(count);
-    for (int i = 0; i < count; ++i)
-        _sorted[_cursor[_cellOf[i]]++] = {_x[i], _y[i], _z[i], 0.5f * _height[i], i, ranked ? _order[i] : i};
 }
 
 // Up to kMaxNeighbours agents whose centres lie within the agent's range, nearest first, as

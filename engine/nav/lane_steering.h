@@ -64,7 +64,7 @@ private:
         int index;
         int order;
     };
-    void SortIntoCells(float cellSize);   // fills the grid's fields below for this cell size
+    void LayCells(float cellSize, float minX, float maxX, float minZ, float maxZ);
     std::vector<int> _cellOf;
     std::vector<int> _cellStart;
     std::vector<Packed> _sorted;
