@@ -103,7 +103,7 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, dtNavMeshQuery& query
         _height[i] = ag.params.height;
         if (!agents[i].standing) maxRange = std::max(maxRange, ag.params.collisionQueryRange);
     }
-    // A query box of twice the range spans at most two cells each way.
+    // Neighbours at equal distances rank as they come by cells of twice the range.
     BuildGrid(std::max(2.0f * maxRange, kMinCellSize));
 
     for (int i = 0; i < count; ++i) {
@@ -118,6 +118,16 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, dtNavMeshQuery& query
     }
     for (int i = 0; i < count; ++i)
         if (!agents[i].standing) Steer(agents, i);
+    // What avoidance reads of each neighbour, side by side instead of across agent records.
+    _motion.resize(count);
+    for (int i = 0; i < count; ++i) {
+        const dtCrowdAgent& ag = *agents[i].agent;
+        Motion& motion = _motion[i];
+        dtVcopy(motion.pos, ag.npos);
+        dtVcopy(motion.vel, ag.vel);
+        dtVcopy(motion.dvel, ag.dvel);
+        motion.radius = ag.params.radius;
+    }
 
     // Velocity sampling around neighbours and walls; everyone's desired velocity is known.
     for (int i = 0; i < count; ++i) {
@@ -130,8 +140,8 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, dtNavMeshQuery& query
         _avoidance->reset();
         const int* neighbours = &_neighbours[static_cast<size_t>(i) * kMaxNeighbours];
         for (int j = 0; j < _neighbourCount[i]; ++j) {
-            const dtCrowdAgent& other = *agents[neighbours[j]].agent;
-            _avoidance->addCircle(other.npos, other.params.radius, other.vel, other.dvel);
+            const Motion& other = _motion[neighbours[j]];
+            _avoidance->addCircle(other.pos, other.radius, other.vel, other.dvel);
         }
         for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
             const float* segment = ag.boundary.getSegment(j);
@@ -165,7 +175,7 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, dtNavMeshQuery& query
     }
 }
 
-void LaneSteering::BuildGrid(float cellSize) {
+void LaneSteering::BuildGrid(float rankCellSize) {
     const int count = static_cast<int>(_x.size());
     float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
     for (int i = 0; i < count; ++i) {
@@ -174,6 +184,19 @@ void LaneSteering::BuildGrid(float cellSize) {
         if (i == 0 || _z[i] < minZ) minZ = _z[i];
         if (i == 0 || _z[i] > maxZ) maxZ = _z[i];
     }
+    // An agent's rank is where a sort into the coarse cells would put it.
+    LayCells(rankCellSize, minX, maxX, minZ, maxZ);
+    _order.resize(count);
+    for (int i = 0; i < count; ++i) _order[i] = _cursor[_cellOf[i]]++;
+    LayCells(0.25f * _cellSize, minX, maxX, minZ, maxZ);
+    _sorted.resize(count);
+    for (int i = 0; i < count; ++i)
+        _sorted[_cursor[_cellOf[i]]++] = {_x[i], _y[i], _z[i], 0.5f * _height[i], i, _order[i]};
+}
+
+// Each agent's cell and where each cell's run starts; the cursors at those starts.
+void LaneSteering::LayCells(float cellSize, float minX, float maxX, float minZ, float maxZ) {
+    const int count = static_cast<int>(_x.size());
     long columns = 1, rows = 1;
     for (;;) {
         columns = static_cast<long>((maxX - minX) / cellSize) + 1;
@@ -202,8 +225,6 @@ void LaneSteering::BuildGrid(float cellSize) {
     }
     for (int c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
     _cursor.assign(_cellStart.begin(), _cellStart.end() - 1);
-    _sorted.resize(count);
-    for (int i = 0; i < count; ++i) _sorted[_cursor[_cellOf[i]]++] = {_x[i], _y[i], _z[i], 0.5f * _height[i], i};
 }
 
 // Up to kMaxNeighbours agents whose centres lie within the agent's range, nearest first, as
@@ -219,29 +240,36 @@ void LaneSteering::FindNeighbours(const std::vector<SteeredAgent>& agents, int i
     const int row0 = cell(z - range, _minZ, _rows), row1 = cell(z + range, _minZ, _rows);
     int* found = &_neighbours[static_cast<size_t>(index) * kMaxNeighbours];
     float distances[kMaxNeighbours];
+    int orders[kMaxNeighbours];
     int n = 0;
+    // The cells of one row of the search box lie side by side in the sorted agents.
     for (int row = row0; row <= row1; ++row) {
-        for (int column = column0; column <= column1; ++column) {
-            const int c = row * _columns + column;
-            for (int k = _cellStart[c]; k < _cellStart[c + 1]; ++k) {
-                const Packed& candidate = _sorted[k];
-                const int other = candidate.index;
-                if (other == index) continue;
-                if (std::fabs(y - candidate.y) >= halfHeight + candidate.halfHeight) continue;
-                const float dx = x - candidate.x, dz = z - candidate.z;
-                const float squared = dx * dx + dz * dz;
-                if (squared > range * range) continue;
-                if (n == kMaxNeighbours && squared >= distances[n - 1]) continue;
-                int at = n < kMaxNeighbours ? n : n - 1;
-                while (at > 0 && distances[at - 1] > squared) {
-                    distances[at] = distances[at - 1];
-                    found[at] = found[at - 1];
-                    --at;
-                }
-                distances[at] = squared;
-                found[at] = other;
-                if (n < kMaxNeighbours) ++n;
+        const int end = _cellStart[row * _columns + column1 + 1];
+        for (int k = _cellStart[row * _columns + column0]; k < end; ++k) {
+            const Packed& candidate = _sorted[k];
+            const int other = candidate.index;
+            if (other == index) continue;
+            if (std::fabs(y - candidate.y) >= halfHeight + candidate.halfHeight) continue;
+            const float dx = x - candidate.x, dz = z - candidate.z;
+            const float squared = dx * dx + dz * dz;
+            if (squared > range * range) continue;
+            const int order = candidate.order;
+            // Nearest first; at equal distances, the one that ranks first.
+            auto before = [&](int at) {
+                return squared < distances[at] || (squared == distances[at] && order < orders[at]);
+            };
+            if (n == kMaxNeighbours && !before(n - 1)) continue;
+            int at = n < kMaxNeighbours ? n : n - 1;
+            while (at > 0 && before(at - 1)) {
+                distances[at] = distances[at - 1];
+                orders[at] = orders[at - 1];
+                found[at] = found[at - 1];
+                --at;
             }
+            distances[at] = squared;
+            orders[at] = order;
+            found[at] = other;
+            if (n < kMaxNeighbours) ++n;
         }
     }
     _neighbourCount[index] = n;
@@ -329,6 +357,9 @@ void LaneSteering::ResolveOverlaps(std::vector<SteeredAgent>& agents) {
     const int count = static_cast<int>(agents.size());
     _pushX.assign(count, 0.0f);
     _pushZ.assign(count, 0.0f);
+    // Every round reads each neighbour's place and radius: kept side by side.
+    _discs.resize(count);
+    for (int i = 0; i < count; ++i) _discs[i] = {_x[i], _z[i], _radius[i]};
     for (int iteration = 0; iteration < kOverlapIterations; ++iteration) {
         for (int i = 0; i < count; ++i) {
             if (agents[i].standing) continue;
@@ -337,8 +368,9 @@ void LaneSteering::ResolveOverlaps(std::vector<SteeredAgent>& agents) {
             const int* neighbours = &_neighbours[static_cast<size_t>(i) * kMaxNeighbours];
             for (int j = 0; j < _neighbourCount[i]; ++j) {
                 const int other = neighbours[j];
-                float dx = _x[i] - _x[other], dz = _z[i] - _z[other];
-                const float reach = _radius[i] + _radius[other];
+                const Disc& near = _discs[other];
+                float dx = _discs[i].x - near.x, dz = _discs[i].z - near.z;
+                const float reach = _discs[i].radius + near.radius;
                 float distance = dx * dx + dz * dz;
                 if (distance > dtSqr(reach)) continue;
                 distance = std::sqrt(distance);
@@ -366,15 +398,15 @@ void LaneSteering::ResolveOverlaps(std::vector<SteeredAgent>& agents) {
         }
         for (int i = 0; i < count; ++i) {
             if (agents[i].standing) continue;
-            _x[i] += _pushX[i];
-            _z[i] += _pushZ[i];
+            _discs[i].x += _pushX[i];
+            _discs[i].z += _pushZ[i];
         }
     }
     for (int i = 0; i < count; ++i) {
         if (agents[i].standing) continue;
         dtCrowdAgent& ag = *agents[i].agent;
-        ag.npos[0] = _x[i];
-        ag.npos[2] = _z[i];
+        ag.npos[0] = _discs[i].x;
+        ag.npos[2] = _discs[i].z;
         dtVset(ag.disp, 0, 0, 0);
     }
 }

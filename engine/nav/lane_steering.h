@@ -41,7 +41,7 @@ public:
               const dtObstacleAvoidanceParams& avoidance, float deltaTime, int lookAheadFrames);
 
 private:
-    void BuildGrid(float cellSize);
+    void BuildGrid(float rankCellSize);
     void FindNeighbours(const std::vector<SteeredAgent>& agents, int index);
     void LookAhead(SteeredAgent& steered, dtNavMeshQuery& query, const dtQueryFilter& filter, float deltaTime,
                    int lookAheadFrames);
@@ -55,16 +55,30 @@ private:
     std::vector<int> _neighbours;   // DT_CROWDAGENT_MAX_NEIGHBOURS places per agent
     std::vector<int> _neighbourCount;
     // The grid: agents sorted by cell, each with what a neighbour search reads of it packed
-    // together, and where each cell's run starts.
+    // together, and where each cell's run starts. Its cells are half the range wide so that
+    // a search reads few agents outside the range even in a dense crowd. Neighbours at equal
+    // distances are ranked by `order`: where the agent comes when agents are walked by cells
+    // of twice the range and then by place in the list, the order the crowd has always used.
     struct Packed {
         float x, y, z, halfHeight;
         int index;
+        int order;
     };
+    void LayCells(float cellSize, float minX, float maxX, float minZ, float maxZ);
     std::vector<int> _cellOf;
     std::vector<int> _cellStart;
     std::vector<Packed> _sorted;
     std::vector<int> _cursor;
+    std::vector<int> _order;   // per agent
     std::vector<float> _pushX, _pushZ;   // overlap resolution, per agent
+    struct Motion {
+        float pos[3], vel[3], dvel[3], radius;
+    };
+    std::vector<Motion> _motion;   // per agent, once desired velocities are known
+    struct Disc {
+        float x, z, radius;
+    };
+    std::vector<Disc> _discs;   // per agent, while overlaps are resolved
     float _cellSize = 1.0f;
     float _minX = 0.0f, _minZ = 0.0f;
     int _columns = 0, _rows = 0;

@@ -12,6 +12,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/renderer.h"
 #include "game/content/content.h"
+#include "tools/battlesim/bake_ahead.h"
 #include "tools/battlesim/jobs.h"
 #include "tools/battlesim/output.h"
 #include "tools/battlesim/progress.h"
@@ -93,6 +94,7 @@ int Simulate(const SimOptions& options) {
     spec.finished = [&](const RunResult&) { progress.Advance(); };
 
     const auto start = std::chrono::steady_clock::now();
+    BakeAhead(locations, options.dt);
     std::vector<RunResult> results = RunJobs(static_cast<int>(plan.size()), options.jobs, spec);
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     progress.Finish();

@@ -40,8 +40,9 @@ struct RunOutput {
 std::uint64_t RunSeed(std::uint64_t seed, int run);
 
 // Plays one battle. The content must be registered and the process must not have played a
-// battle before (the game keeps static state between scenes). Unknown policy or location:
-// an Error result and one log line.
+// battle before (the game keeps static state between scenes); BakeAhead's single frames are
+// the exception, checked by the simulator's digests staying the same with and without them.
+// Unknown policy or location: an Error result and one log line.
 RunOutput PlayBattle(const RunConfig& config);
 
 // What the player sees on the battle's screen right now.
