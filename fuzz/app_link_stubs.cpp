@@ -12,6 +12,8 @@
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer_bounds.h"
 #include "engine/ui/ui_query.h"
 #include "game/battle/game_model.h"
 #include "game/campaign/location_mission_registry.h"
@@ -39,6 +41,9 @@ void Input::SetTouches(std::vector<Touch>) { Unreached("Input::SetTouches"); }
 void Application::SetFocus(bool) { Unreached("Application::SetFocus"); }
 std::optional<ScreenRect> ScreenRectOf(const GameObject&) { Unreached("ScreenRectOf"); }
 std::optional<std::string> TextOf(const GameObject&) { Unreached("TextOf"); }
+glm::vec3 Transform::position() const { Unreached("Transform::position"); }
+Camera* Camera::main() { Unreached("Camera::main"); }
+std::optional<ScreenRect> DrawnScreenRectOf(const GameObject&, const Camera&) { Unreached("DrawnScreenRectOf"); }
 
 }  // namespace engine
 
