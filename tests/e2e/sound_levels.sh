@@ -9,33 +9,13 @@ set -euo pipefail
 
 exe=$1
 sim=$(dirname "$exe")/../tools/battlesim
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-    if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-passes=0
-pass() { passes=$((passes + 1)); }
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-if ! "$exe" --help | grep -qF "Window front end: built"; then
-    echo "the window front end is not built: nothing to check"
-    echo "0 passed, 0 failed"
-    exit 0
+source "$(dirname "$0")/lib/e2e.bash"
+if ! command -v python3 >/dev/null; then
+    fail "python3 is missing (scripts/install-deps installs it)"
+    finish
+    exit
 fi
-for needed in Xvfb python3; do
-    if ! command -v "$needed" >/dev/null; then
-        echo "FAIL: $needed is missing (scripts/install-deps installs it)"
-        echo "0 passed, 1 failed"
-        exit 1
-    fi
-done
+if ! window_display 1280x720; then finish; exit; fi
 
 # A battle that fights for the whole recording: the rush policy on the second location, cut
 # at 100 s of game time (more than the 46 s heard: the window plays a replay faster than real
@@ -45,19 +25,6 @@ done
 recorded=$(cut -d, -f13 "$work/record.csv" | tail -n 1)
 
 headless=$("$exe" --headless --replay "$work/run.replay" 2>/dev/null | grep '^Replay end:' || true)
-
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.1
-done
-if [[ ! -s "$work/display" ]]; then
-    fail "Xvfb did not start"
-    echo "$passes passed, $failures failed"
-    exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
 
 code=0
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/battle.raw" \
@@ -111,5 +78,4 @@ if [[ $windows -ge 440 ]]; then pass; else fail "only $windows windows recorded 
 if [[ $windows -gt 0 && $((silent * 10)) -le $windows ]]; then pass; else fail "$share % of the windows are silent"; fi
 if [[ $clipped -eq 0 ]]; then pass; else fail "$clipped samples clipped at full scale"; fi
 
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]]
+finish

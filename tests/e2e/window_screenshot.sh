@@ -6,47 +6,8 @@
 set -euo pipefail
 
 exe=$1
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-    if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-passes=0
-pass() { passes=$((passes + 1)); }
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-if ! "$exe" --help | grep -qF "Window front end: built"; then
-    echo "the window front end is not built: nothing to check"
-    echo "0 passed, 0 failed"
-    exit 0
-fi
-if ! command -v Xvfb >/dev/null; then
-    echo "FAIL: Xvfb is missing (scripts/install-deps installs it)"
-    echo "0 passed, 1 failed"
-    exit 1
-fi
-
-# A display of our own, numbered by the server, so parallel runs never clash.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.1
-done
-if [[ ! -s "$work/display" ]]; then
-    fail "Xvfb did not start"
-    cat "$work/xvfb.log"
-    echo "$passes passed, $failures failed"
-    exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
-export SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/lib/e2e.bash"
+if ! window_display 1280x720; then finish; exit; fi
 
 # pixels PNG X,Y...: prints "R G B" of each pixel of an 8-bit RGB or RGBA PNG, one a line.
 pixels() {
@@ -247,5 +208,4 @@ if [[ -x "$tests" ]]; then
     fi
 fi
 
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]]
+finish
