@@ -12,4 +12,9 @@ void AnalyticsIntegration::LogEvent(const std::string& eventName) {
     if (observer) observer(eventName);
 }
 
+void AnalyticsIntegration::ResetForTests() {
+    _inited = false;
+    observer = nullptr;
+}
+
 }  // namespace game

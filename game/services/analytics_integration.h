@@ -16,6 +16,8 @@ public:
     static void Init();
     static void LogEvent(const std::string& eventName);
     static bool inited() { return _inited; }
+    // Back to the state of a fresh start, so that "Started App" is reported again (tests).
+    static void ResetForTests();
 
     // Sees every reported event (tests); unset in the game.
     static inline std::function<void(const std::string&)> observer;

@@ -14,6 +14,7 @@
 #include "game/battle/game_model.h"
 #include "game/campaign/map_screen_controller.h"
 #include "game/content/map_scene.h"
+#include "game/services/analytics_integration.h"
 #include "kit/localization.h"
 #include "support/scene_test.h"
 
@@ -25,6 +26,7 @@ protected:
         SceneTest::SetUp();
         GameModel::LocationInfo.reset();
         GameModel::EnemyHouseSprite.reset();
+        AnalyticsIntegration::ResetForTests();
         kit::Localization::SetSystemLanguageForTests("EN");
         RegisterMapScene();
         engine::SceneManager::Register("Game", [](engine::Scene&) {});

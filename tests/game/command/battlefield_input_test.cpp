@@ -43,6 +43,7 @@ protected:
         kit::MobileOverlay::moveSelectionMode = false;
         kit::MobileOverlay::camEnabled = true;
         GameModel::Gold = 100;
+        GameModel::PlayerAllUnits.clear();   // earlier cases in this process may have left units
         engine::Resources::Register("Units/Test", [](engine::GameObject& root) {
             root.SetTag(CharacterManager::kKnightTag);
         });
