@@ -60,6 +60,8 @@ std::optional<int> NoWindow(const Options&, const FrameFunction&) {
 class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Record() = {};
+        loadsBefore = engine::SceneManager::LoadCount();   // counted since the process started
         _dir = std::filesystem::temp_directory_path() /
                ("stonefront-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -79,7 +81,11 @@ protected:
         std::filesystem::remove_all(_dir, ec);
     }
 
+    // Scene loads made by this case's run.
+    int Loads() const { return engine::SceneManager::LoadCount() - loadsBefore; }
+
     Options options;
+    int loadsBefore = 0;
 
 private:
     std::filesystem::path _dir;
@@ -88,15 +94,15 @@ private:
 TEST_F(RunnerTest, TheWindowOpensBeforeTheFirstSceneSoItsWakingSoundsAreHeard) {
     EXPECT_EQ(app::Run(options, &StandInWindow), kExitOk);
     EXPECT_TRUE(Record().opened);
-    EXPECT_EQ(Record().loadsWhenOpened, 0);
+    EXPECT_EQ(Record().loadsWhenOpened, loadsBefore);
     EXPECT_EQ(Record().voicesStarted, 1);
-    EXPECT_EQ(engine::SceneManager::LoadCount(), 1);
+    EXPECT_EQ(Loads(), 1);
 }
 
 TEST_F(RunnerTest, NoWindowRunsHeadlessWithTheSceneLoadedOnce) {
     EXPECT_EQ(app::Run(options, &NoWindow), kExitOk);
     EXPECT_TRUE(Record().opened);
-    EXPECT_EQ(engine::SceneManager::LoadCount(), 1);
+    EXPECT_EQ(Loads(), 1);
 }
 
 TEST_F(RunnerTest, NoFrameAtAllStillBuildsTheFirstScene) {
@@ -104,7 +110,7 @@ TEST_F(RunnerTest, NoFrameAtAllStillBuildsTheFirstScene) {
     options.seconds = 0.0;
     EXPECT_EQ(app::Run(options, &StandInWindow), kExitOk);
     EXPECT_FALSE(Record().opened);
-    EXPECT_EQ(engine::SceneManager::LoadCount(), 1);
+    EXPECT_EQ(Loads(), 1);
 }
 
 }  // namespace
