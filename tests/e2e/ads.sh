@@ -8,8 +8,9 @@ set -euo pipefail
 exe=$1
 source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.bash"
 
-# Two battles given up and left by the game-over panel's button, back to the map each time.
-cat >"$work/returns.txt" <<'SCRIPT'
+# A battle given up and left by the game-over panel's button, back to the map.
+give_up_one_battle() {
+    cat <<'SCRIPT'
 wait 2
 tap "Location 0_0"
 wait 0.4
@@ -20,16 +21,14 @@ tap "Surrender button"
 wait 0.1
 tap "Return to map button"
 wait-until-active "Location 0_0" 5
-wait 2
-tap "Location 0_0"
-wait 0.4
-tap "Start mission button"
-wait-until-active "Start panel" 3
-wait 2
-tap "Surrender button"
-wait 0.1
-tap "Return to map button"
-wait-until-active "Location 0_0" 5
+SCRIPT
+}
+
+# Two battles given up, back to the map each time.
+{
+    give_up_one_battle
+    give_up_one_battle
+    cat <<'SCRIPT'
 wait-until-active "Advertisement panel" 3
 tap "Close advertisement button"
 wait 0.2
@@ -38,6 +37,7 @@ tap "Location 0_0"
 wait 0.4
 expect-active "Start mission button"
 SCRIPT
+} >"$work/returns.txt"
 
 if run_game agreed 0 --set-pref AGREED_START_POLICY=1 --script "$work/returns.txt"; then
     contains agreed "ADS inited "

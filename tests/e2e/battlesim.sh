@@ -7,16 +7,7 @@ set -euo pipefail
 
 exe=$1
 sim=$(dirname "$exe")/../tools/battlesim
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
-
-pass() { passes=$((passes + 1)); }
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.bash"
 
 if [[ ! -x $sim ]]; then
     echo "FAIL: no battlesim next to the game ($sim)"
@@ -72,5 +63,4 @@ code=0
 if [[ $code -eq 2 ]] && [[ $(grep -c "^Replay error: .*bad.replay:3: seed needs" "$work/bad.log") -eq 1 ]]; then pass; else
     fail "bad replay: exit code $code"; cat "$work/bad.log"; fi
 
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]]
+finish
