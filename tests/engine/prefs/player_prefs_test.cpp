@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "support/prefs_file_test.h"
 
 namespace engine {
 namespace {
@@ -32,24 +33,9 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 }
 
 // Each test gets its own folder with a store path in it; the store is closed afterwards.
-class PlayerPrefsFileTest : public ::testing::Test {
+class PlayerPrefsFileTest : public testing::PrefsFileTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
-        _path = (_dir / "data" / "prefs.db").string();
-    }
-    void TearDown() override {
-        PlayerPrefs::Close();
-        std::error_code ec;
-        fs::remove_all(_dir, ec);
-    }
-
-    void Reopen() {
-        PlayerPrefs::Close();
-        PlayerPrefs::OpenFile(_path);
-    }
+    PlayerPrefsFileTest() : PrefsFileTest("data/prefs.db") {}
 
     // Files beside the store that a move-aside left.
     std::vector<fs::path> AsideFiles() const {
@@ -60,10 +46,6 @@ protected:
         }
         return found;
     }
-
-    fs::path _dir;
-    std::string _path;
-    LogCapture log;
 };
 
 TEST_F(PlayerPrefsFileTest, ValuesSurviveCloseAndReopen) {

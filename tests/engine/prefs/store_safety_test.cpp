@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "support/prefs_file_test.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/prefs_store.h"
 
@@ -36,24 +37,9 @@ void Sql(const std::string& path, const std::string& sql) {
     ASSERT_EQ(rc, SQLITE_OK) << message << "\n" << sql;
 }
 
-class StoreSafetyTest : public ::testing::Test {
+class StoreSafetyTest : public testing::PrefsFileTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
-        _path = (_dir / "prefs.sqlite").string();
-    }
-    void TearDown() override {
-        PlayerPrefs::Close();
-        std::error_code ec;
-        fs::remove_all(_dir, ec);
-    }
-
-    void Reopen() {
-        PlayerPrefs::Close();
-        PlayerPrefs::OpenFile(_path);
-    }
+    StoreSafetyTest() : PrefsFileTest("prefs.sqlite") {}
 
     // A closed store holding four stars and the endless counters, all written as the game
     // writes them.
@@ -71,10 +57,6 @@ protected:
         EXPECT_EQ(PlayerPrefs::GetInt("PROGRESS"), 598);
         EXPECT_EQ(PlayerPrefs::GetInt("AFTERMISSIONS"), 2);
     }
-
-    fs::path _dir;
-    std::string _path;
-    LogCapture log;
 };
 
 TEST_F(StoreSafetyTest, RaisingNeverLowersAndReplacesOtherKinds) {
