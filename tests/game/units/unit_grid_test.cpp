@@ -98,6 +98,44 @@ TEST_F(UnitGridTest, AnswersLikeTheWalkOverTheWholeListOnRandomLayouts) {
     }
 }
 
+// A battle's shape: an army packed in a block, searched from a block of its enemies across a
+// gap, from far behind them and from inside; units stand at different heights (the distance
+// is in 3D, the cells only cover the ground). Searches from afar are where the cells passed
+// over and the early stop matter most.
+TEST_F(UnitGridTest, AnswersLikeTheWalkForAnArmySearchedFromAcrossTheField) {
+    engine::Random::InitState(23);
+    struct Army {
+        int units;
+        float frontX;   // the block spans frontX .. frontX + depth
+        float depth;
+        float width;    // and -width/2 .. width/2 across the lane
+    };
+    for (const Army army : {Army{60, 20, 6, 37}, Army{2500, 20, 68, 37}, Army{400, -10, 20, 4}}) {
+        SCOPED_TRACE(army.units);
+        const auto spot = [](float from, float span, float step) {
+            const int steps = static_cast<int>(span / step);
+            return from + static_cast<float>(engine::Random::Range(0, steps + 1)) * step;
+        };
+        Units units;
+        for (int i = 0; i < army.units; ++i)
+            units.emplace_back(&Unit({spot(army.frontX, army.depth, 1.0f), spot(0.0f, 1.0f, 0.5f),
+                                      spot(-army.width / 2, army.width, 1.0f)}));
+        UnitGrid grid;
+        grid.Refresh(units);
+        for (int q = 0; q < 300; ++q) {
+            // Behind the enemy front, in the gap, inside the block and beyond its far side.
+            const float x = spot(-120.0f, 240.0f, 0.5f);
+            const glm::vec3 here{x, spot(0.0f, 1.0f, 0.5f), spot(-25.0f, 50.0f, 1.0f)};
+            for (const float maxX : {kInf, army.frontX, army.frontX + army.depth / 2, -200.0f}) {
+                ASSERT_EQ(Attack(grid, here, 2.0f, maxX), WalkAttack(units, here, 2.0f, maxX))
+                    << here.x << "," << here.y << "," << here.z << " bound " << maxX;
+            }
+            for (const float radius : {2.0f, 25.0f})
+                ASSERT_EQ(grid.AnyWithin(here, radius), !(WalkNearestDistance(units, here) > radius));
+        }
+    }
+}
+
 TEST_F(UnitGridTest, EqualDistancesGoToTheEntryListedFirst) {
     Units units{&Unit({-6, 0, 0}), &Unit({6, 0, 0}), &Unit({0, 0, 6})};
     UnitGrid grid;
