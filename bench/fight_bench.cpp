@@ -153,6 +153,9 @@ public:
         _scene->System<PhysicsClock::Stop>();
         _nav->Build();
         engine::Engine::Step(kDt);  // castles publish their anchors
+        // The opponent's spawner starts the battle in defence; its army attacks here too.
+        // (On this short ground the defence spots, near the castles, are off the mesh.)
+        game::GameModel::OpponentTactic = game::TacticTypes::Attack;
 
         const engine::PrefabRef knight = engine::Resources::Load("Units/UnarmedKnight");
         const engine::PrefabRef viking = engine::Resources::Load("Units/EnemyViking");
