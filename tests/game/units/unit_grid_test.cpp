@@ -136,6 +136,24 @@ TEST_F(UnitGridTest, AnswersLikeTheWalkForAnArmySearchedFromAcrossTheField) {
     }
 }
 
+// A unit thrown off to a position that is not finite is never the answer, and does not hide
+// the others: the cells it is filed in and the spans they record must still lead to them.
+TEST_F(UnitGridTest, PositionsThatAreNotFiniteHideNoOtherUnit) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Units units{&Unit({nan, 0, 3}), &Unit({kInf, 0, 0}), &Unit({5, 0, nan}), &Unit({-kInf, 0, -kInf}),
+                &Unit({4, 0, 1}), &Unit({-7, 0, -2}), &Unit({30, 0, 0})};
+    UnitGrid grid;
+    grid.Refresh(units);
+    for (const glm::vec3 here : {glm::vec3{0, 0, 0}, glm::vec3{5, 0, 3}, glm::vec3{-40, 0, 0},
+                                 glm::vec3{100, 0, -30}}) {
+        for (const float maxX : {kInf, 4.0f, -10.0f})
+            EXPECT_EQ(Attack(grid, here, 2.0f, maxX), WalkAttack(units, here, 2.0f, maxX))
+                << here.x << "," << here.z << " bound " << maxX;
+        for (const float radius : {2.0f, 25.0f})
+            EXPECT_EQ(grid.AnyWithin(here, radius), !(WalkNearestDistance(units, here) > radius));
+    }
+}
+
 TEST_F(UnitGridTest, EqualDistancesGoToTheEntryListedFirst) {
     Units units{&Unit({-6, 0, 0}), &Unit({6, 0, 0}), &Unit({0, 0, 6})};
     UnitGrid grid;
