@@ -23,9 +23,12 @@
 // Like a headless run, the benchmark draws nothing, so figures are not posed; the rows with a
 // second argument of 1 pose them as a drawing front end would (drawn = 1).
 // FIGHT_BENCH_OURS_ONLY=1 skips the run with DetourCrowd's settings (crowd_default_ms reads 0),
-// so that a profiler sees only the game's own frame.
+// so that a profiler sees only the game's own frame. FIGHT_BENCH_FRAMES=prefix writes each
+// row's single frame times, one a line in the order played, to prefix<units>[_drawn].txt.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <vector>
 #include <string>
@@ -150,6 +153,9 @@ public:
         _scene->System<PhysicsClock::Stop>();
         _nav->Build();
         engine::Engine::Step(kDt);  // castles publish their anchors
+        // The opponent's spawner starts the battle in defence; its army attacks here too.
+        // (On this short ground the defence spots, near the castles, are off the mesh.)
+        game::GameModel::OpponentTactic = game::TacticTypes::Attack;
 
         const engine::PrefabRef knight = engine::Resources::Load("Units/UnarmedKnight");
         const engine::PrefabRef viking = engine::Resources::Load("Units/EnemyViking");
@@ -210,6 +216,14 @@ double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// One line per measured frame, its milliseconds, in the order played: where the spikes fall.
+void WriteFrames(const std::string& prefix, int units, bool drawn, const std::vector<double>& frames) {
+    const std::string path = prefix + std::to_string(units) + (drawn ? "_drawn" : "") + ".txt";
+    std::ofstream out(path);
+    for (const double ms : frames) out << ms << '\n';
+    if (!out) std::fprintf(stderr, "fight_bench: could not write %s\n", path.c_str());
+}
+
 void BM_FightFrame(benchmark::State& state) {
     const int units = static_cast<int>(state.range(0));
     const bool drawn = state.range(1) != 0;
@@ -234,6 +248,7 @@ void BM_FightFrame(benchmark::State& state) {
     allocated.Close();
     const double frames = static_cast<double>(state.iterations());
     const double allocs = static_cast<double>(allocated.count()) / frames;
+    if (const char* prefix = std::getenv("FIGHT_BENCH_FRAMES")) WriteFrames(prefix, units, drawn, single);
     std::sort(single.begin(), single.end());
     const auto percentile = [&](double share) {
         return single[std::min(single.size() - 1, static_cast<std::size_t>(share * single.size()))];

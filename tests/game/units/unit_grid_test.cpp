@@ -98,6 +98,62 @@ TEST_F(UnitGridTest, AnswersLikeTheWalkOverTheWholeListOnRandomLayouts) {
     }
 }
 
+// A battle's shape: an army packed in a block, searched from a block of its enemies across a
+// gap, from far behind them and from inside; units stand at different heights (the distance
+// is in 3D, the cells only cover the ground). Searches from afar are where the cells passed
+// over and the early stop matter most.
+TEST_F(UnitGridTest, AnswersLikeTheWalkForAnArmySearchedFromAcrossTheField) {
+    engine::Random::InitState(23);
+    struct Army {
+        int units;
+        float frontX;   // the block spans frontX .. frontX + depth
+        float depth;
+        float width;    // and -width/2 .. width/2 across the lane
+    };
+    for (const Army army : {Army{60, 20, 6, 37}, Army{2500, 20, 68, 37}, Army{400, -10, 20, 4}}) {
+        SCOPED_TRACE(army.units);
+        const auto spot = [](float from, float span, float step) {
+            const int steps = static_cast<int>(span / step);
+            return from + static_cast<float>(engine::Random::Range(0, steps + 1)) * step;
+        };
+        Units units;
+        for (int i = 0; i < army.units; ++i)
+            units.emplace_back(&Unit({spot(army.frontX, army.depth, 1.0f), spot(0.0f, 1.0f, 0.5f),
+                                      spot(-army.width / 2, army.width, 1.0f)}));
+        UnitGrid grid;
+        grid.Refresh(units);
+        for (int q = 0; q < 300; ++q) {
+            // Behind the enemy front, in the gap, inside the block and beyond its far side.
+            const float x = spot(-120.0f, 240.0f, 0.5f);
+            const glm::vec3 here{x, spot(0.0f, 1.0f, 0.5f), spot(-25.0f, 50.0f, 1.0f)};
+            for (const float maxX : {kInf, army.frontX, army.frontX + army.depth / 2, -200.0f}) {
+                ASSERT_EQ(Attack(grid, here, 2.0f, maxX), WalkAttack(units, here, 2.0f, maxX))
+                    << here.x << "," << here.y << "," << here.z << " bound " << maxX;
+            }
+            for (const float radius : {2.0f, 25.0f})
+                ASSERT_EQ(grid.AnyWithin(here, radius), !(WalkNearestDistance(units, here) > radius));
+        }
+    }
+}
+
+// A unit thrown off to a position that is not finite is never the answer, and does not hide
+// the others: the cells it is filed in and the spans they record must still lead to them.
+TEST_F(UnitGridTest, PositionsThatAreNotFiniteHideNoOtherUnit) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Units units{&Unit({nan, 0, 3}), &Unit({kInf, 0, 0}), &Unit({5, 0, nan}), &Unit({-kInf, 0, -kInf}),
+                &Unit({4, 0, 1}), &Unit({-7, 0, -2}), &Unit({30, 0, 0})};
+    UnitGrid grid;
+    grid.Refresh(units);
+    for (const glm::vec3 here : {glm::vec3{0, 0, 0}, glm::vec3{5, 0, 3}, glm::vec3{-40, 0, 0},
+                                 glm::vec3{100, 0, -30}}) {
+        for (const float maxX : {kInf, 4.0f, -10.0f})
+            EXPECT_EQ(Attack(grid, here, 2.0f, maxX), WalkAttack(units, here, 2.0f, maxX))
+                << here.x << "," << here.z << " bound " << maxX;
+        for (const float radius : {2.0f, 25.0f})
+            EXPECT_EQ(grid.AnyWithin(here, radius), !(WalkNearestDistance(units, here) > radius));
+    }
+}
+
 TEST_F(UnitGridTest, EqualDistancesGoToTheEntryListedFirst) {
     Units units{&Unit({-6, 0, 0}), &Unit({6, 0, 0}), &Unit({0, 0, 6})};
     UnitGrid grid;
