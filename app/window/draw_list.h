@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -21,7 +20,6 @@ namespace engine {
 class Camera;
 class Material;
 class Texture2D;
-class Transform;
 }  // namespace engine
 
 namespace app::window {
@@ -75,19 +73,8 @@ private:
     DrawBatch& BatchFor(int mesh, int detail, BatchTexture textureKind, const engine::Texture2D* texture,
                         bool lit, bool blended, int queue);
     ShaderClass Classify(const engine::Material* material);
-    // The object's world matrix, its parents' taken from this frame's memo: the parts of a
-    // figure share their ancestors, which would otherwise be composed again for every part.
-    glm::mat4 WorldMatrix(const engine::Transform& transform);
     void Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& color, const glm::vec4& uvRect);
 
-    // Recently composed parents, by a hash of their address: a figure's parts come one after
-    // another, so a small table finds their shared ancestors; a clash only costs a recompute.
-    struct ParentWorld {
-        const engine::Transform* transform = nullptr;
-        glm::mat4 world{1.0f};
-    };
-    static constexpr std::size_t kParentSlots = 256;
-    std::array<ParentWorld, kParentSlots> _parentWorld{};
     std::vector<DrawBatch> _batches;  // kept between frames so their buffers are reused
     std::vector<DrawBatch*> _ordered;
     std::vector<std::uint32_t> _sortOrder;
