@@ -85,27 +85,32 @@ void Prefetch(const std::vector<engine::RenderRecord>& records, std::size_t inde
 
 int DrawList::DetailFor(float radiusPixels) {
     // A circle of n segments falls short of the true outline by r (1 - cos(pi / n)): the
-    // coarsest level within the tolerance, the finest once even that is too coarse.
-    for (int detail = kDetailLevels - 1; detail > 0; --detail) {
-        const float gap = radiusPixels * (1.0f - std::cos(std::numbers::pi_v<float> / static_cast<float>(SegmentsAt(detail))));
-        if (gap <= kOutlineTolerancePixels) return detail;
-    }
+    // coarsest level within the tolerance, the finest once even that is too coarse. The
+    // shortfall per pixel of radius is worked out once per level, not for every shape.
+    static const std::array<float, kDetailLevels> shortfall = [] {
+        std::array<float, kDetailLevels> perLevel{};
+        for (int detail = 0; detail < kDetailLevels; ++detail)
+            perLevel[static_cast<std::size_t>(detail)] =
+                1.0f - std::cos(std::numbers::pi_v<float> / static_cast<float>(SegmentsAt(detail)));
+        return perLevel;
+    }();
+    for (int detail = kDetailLevels - 1; detail > 0; --detail)
+        if (radiusPixels * shortfall[static_cast<std::size_t>(detail)] <= kOutlineTolerancePixels) return detail;
     return 0;
 }
 
 DrawList::ShaderClass DrawList::Classify(const engine::Material* material) {
-    // Figures' parts share materials, and no material changes while a frame is collected, so
-    // the last answer stands for as long as the same material comes again.
-    if (material && material == _lastShader.material) return _lastShader;
-    ShaderClass shaderClass;
-    shaderClass.material = material;
-    if (material) {
-        const std::string& shader = material->shader;
-        shaderClass.lit = shader != "Unlit" && shader != "Skybox";
-        shaderClass.transparent = shader == "Transparent";
-    }
-    _lastShader = shaderClass;
-    return shaderClass;
+    if (!material) return {};
+    // No material changes while a frame is collected, so each one's shader name is read once a
+    // frame however many renderers share it; the table is emptied at the start of each frame.
+    const auto address = reinterpret_cast<std::uintptr_t>(material);
+    ShaderClass& slot = _shaderClasses[((address >> 4) * 0x9E3779B97F4A7C15ull >> 52) % kShaderSlots];
+    if (slot.material == material) return slot;
+    const std::string& shader = material->shader;
+    slot.material = material;
+    slot.lit = shader != "Unlit" && shader != "Skybox";
+    slot.transparent = shader == "Transparent";
+    return slot;
 }
 
 DrawBatch& DrawList::BatchFor(int mesh, int detail, BatchTexture textureKind, const engine::Texture2D* texture,
@@ -118,8 +123,9 @@ DrawBatch& DrawList::BatchFor(int mesh, int detail, BatchTexture textureKind, co
     probe.blended = blended;
     probe.queue = queue;
     const std::uint64_t key = KeyOf(probe);
-    for (DrawBatch& batch : _batches)
-        if (KeyOf(batch) == key && batch.texture.get() == texture) return batch;
+    for (std::size_t i = 0; i < _batchKeys.size(); ++i)
+        if (_batchKeys[i] == key && _batches[i].texture.get() == texture) return _batches[i];
+    _batchKeys.push_back(key);
     return _batches.emplace_back(std::move(probe));
 }
 
@@ -143,7 +149,7 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
         batch.instances.clear();
         batch.depths.clear();
     }
-    _lastShader = {};
+    _shaderClasses.fill({});
     _triangles = 0;
     _culled = 0;
     _view = camera.ViewMatrix();
@@ -237,6 +243,8 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
 
     // Batches no renderer used this frame are dropped, so the list stays short.
     std::erase_if(_batches, [](const DrawBatch& batch) { return batch.instances.empty(); });
+    _batchKeys.clear();
+    for (const DrawBatch& batch : _batches) _batchKeys.push_back(KeyOf(batch));
     _ordered.clear();
     for (DrawBatch& batch : _batches) {
         _ordered.push_back(&batch);

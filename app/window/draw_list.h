@@ -6,8 +6,9 @@
 // same list to count triangles and time the work without a window.
 #pragma once
 
-#include <cstdint>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -76,10 +77,14 @@ private:
     void Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& color, const glm::vec4& uvRect);
 
     std::vector<DrawBatch> _batches;  // kept between frames so their buffers are reused
+    std::vector<std::uint64_t> _batchKeys;  // KeyOf each of _batches, in the same order
     std::vector<DrawBatch*> _ordered;
     std::vector<std::uint32_t> _sortOrder;
     std::vector<DrawInstance> _sorted;
-    ShaderClass _lastShader;
+    // Materials already classified this frame, by a hash of their address; a clash only costs
+    // reading the shader's name again.
+    static constexpr std::size_t kShaderSlots = 256;
+    std::array<ShaderClass, kShaderSlots> _shaderClasses{};
     glm::mat4 _view{1.0f};
     glm::mat4 _viewProjection{1.0f};
     std::int64_t _triangles = 0;

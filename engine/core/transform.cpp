@@ -17,6 +17,28 @@
 namespace engine {
 namespace {
 
+// glm's 4 x 4 product four lanes at a time. Each lane does the same operations in the same order
+// as glm's column-by-column sums (and nothing is fused into a multiply-add: the build turns
+// contraction off), so the result has the same bits; it only takes far fewer instructions.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes LanesOf(const glm::vec4& column) {
+    Lanes lanes;
+    std::memcpy(&lanes, &column, sizeof(lanes));
+    return lanes;
+}
+
+glm::mat4 Product(const glm::mat4& a, const glm::mat4& b) {
+    const Lanes a0 = LanesOf(a[0]), a1 = LanesOf(a[1]), a2 = LanesOf(a[2]), a3 = LanesOf(a[3]);
+    glm::mat4 result;
+    for (int column = 0; column < 4; ++column) {
+        const glm::vec4& c = b[column];
+        const Lanes sum = a0 * c[0] + a1 * c[1] + a2 * c[2] + a3 * c[3];
+        std::memcpy(&result[column], &sum, sizeof(sum));
+    }
+    return result;
+}
+
 template <class T> bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
 float Wrap360(float degrees) {
@@ -151,9 +173,9 @@ const glm::mat4& Transform::worldMatrix() const {
         SameBits(_world.position, localPosition) && SameBits(_world.rotation, localRotation) &&
         SameBits(_world.scale, localScale))
         return _world.world;
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                            glm::scale(glm::mat4(1.0f), localScale);
-    _world.world = parentWorld ? *parentWorld * local : local;
+    const glm::mat4 local = Product(Product(glm::translate(glm::mat4(1.0f), localPosition), glm::mat4_cast(localRotation)),
+                                    glm::scale(glm::mat4(1.0f), localScale));
+    _world.world = parentWorld ? Product(*parentWorld, local) : local;
     _world.position = localPosition;
     _world.rotation = localRotation;
     _world.scale = localScale;

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "support/scene_test.h"
 
 namespace {
@@ -77,6 +78,22 @@ TEST_F(TransformWorldCacheTest, MatrixMatchesTheComposedChainBitForBitAfterEachC
             EXPECT_NE(leaf->worldStamp(), before) << c.what;
         else
             EXPECT_EQ(leaf->worldStamp(), before) << c.what << ": nothing it depends on changed";
+    }
+}
+
+TEST_F(TransformWorldCacheTest, ManyPosesMatchTheComposedChainBitForBit) {
+    engine::Random::InitState(5);
+    auto value = [] {
+        const float v = engine::Random::Range(-40.0f, 40.0f);
+        return engine::Random::Range(0, 8) == 0 ? -0.0f : v;  // negative zeros now and then
+    };
+    for (int pose = 0; pose < 300; ++pose) {
+        for (Transform* t : {root, middle, leaf}) {
+            t->localPosition = {value(), value(), value()};
+            t->localRotation = glm::normalize(glm::quat(value(), value(), value(), value() + 0.5f));
+            t->localScale = glm::vec3(value(), value(), value()) * 0.1f;
+        }
+        ASSERT_TRUE(SameBits(leaf->localToWorldMatrix(), Composed(*leaf))) << "pose " << pose;
     }
 }
 
