@@ -65,8 +65,9 @@ std::uint64_t KeyOf(const DrawBatch& batch) {
 
 // The records are dense, but the transforms they point to lie in slabs of their own: ask for
 // each one's transform (the lines past its first, where the local values, the parent and the
-// kept world matrix are) and its parent a few records ahead.
-void Prefetch(const std::vector<engine::RenderRecord>& records, std::size_t index) {
+// kept world matrix are) and its parent a few records ahead. Inlined by force: a helper that only
+// prefetches looks free of effects to the optimiser, which then drops every call to it.
+[[gnu::always_inline]] inline void Prefetch(const std::vector<engine::RenderRecord>& records, std::size_t index) {
     constexpr std::size_t kTransformAhead = 10, kParentAhead = 4;
     const std::size_t count = records.size();
     if (index + kTransformAhead < count) {
