@@ -12,7 +12,10 @@
 //   submit_ms    CPU time of packing the instance data the GL buffers receive, as the window does
 // The "view" argument picks the camera: 0 the game's own battle view, 1 a closer view about a
 // third of the lane wide (the same pitch, the eye at 0.3 of the distance, aimed at the middle of
-// the lane), as a phone player will see it.
+// the lane), as a phone player will see it. The "moving" argument: 0 builds the same frame over
+// and over (nothing moved in between, so whatever was kept from the last frame still holds), 1
+// plays one frame of the battle before each build (not timed), as the game does: the armies walk
+// and fight and every figure takes a new pose, so the build finds most of the world changed.
 // Goals: 300 units at most 300,000 triangles and 20 draw calls; 1,000 units build + submit <= 1 ms.
 #include <chrono>
 #include <cstdint>
@@ -143,7 +146,9 @@ void BM_DrawList(benchmark::State& state) {
     app::window::DrawList list;
     std::vector<app::window::DrawInstance> upload;  // stands in for the GL instance buffer
     Clock::duration building{}, submitting{};
+    const bool moving = state.range(2) != 0;
     for (auto _ : state) {
+        if (moving) engine::Engine::Step(kDt);
         const Clock::time_point start = Clock::now();
         list.Build(battle.camera(), kWidth, kHeight, nullptr);
         const Clock::time_point built = Clock::now();
@@ -172,10 +177,12 @@ void BM_DrawList(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DrawList)
-    ->ArgNames({"units", "view"})
-    ->Args({300, 0})
-    ->Args({1000, 0})
-    ->Args({300, 1})
-    ->Args({1000, 1})
+    ->ArgNames({"units", "view", "moving"})
+    ->Args({300, 0, 0})
+    ->Args({1000, 0, 0})
+    ->Args({300, 1, 0})
+    ->Args({1000, 1, 0})
+    ->Args({300, 0, 1})
+    ->Args({1000, 0, 1})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);

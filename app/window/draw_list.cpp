@@ -19,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_record.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_2d.h"
 
@@ -62,26 +63,22 @@ std::uint64_t KeyOf(const DrawBatch& batch) {
            static_cast<std::uint64_t>(static_cast<std::uint32_t>(batch.queue)) << 32;
 }
 
-// Thousands of renderers lie scattered in memory, so waiting for each one's object, material and
-// transform in turn would dominate the frame: ask for them a few renderers ahead, in stages, so
-// that each stage reads what an earlier one has already brought in.
-void Prefetch(const std::vector<engine::Renderer*>& renderers, std::size_t index) {
-    constexpr std::size_t kObjectAhead = 16, kPartsAhead = 12, kTransformAhead = 8, kParentAhead = 4;
-    const std::size_t count = renderers.size();
-    if (index + kObjectAhead < count) __builtin_prefetch(renderers[index + kObjectAhead]);
-    if (index + kPartsAhead < count) {
-        const engine::Renderer* ahead = renderers[index + kPartsAhead];
-        __builtin_prefetch(ahead->sharedMaterial().get());
-        __builtin_prefetch(&ahead->gameObject());
-    }
+// The records are dense, but the transforms they point to lie in slabs of their own: ask for
+// each one's transform (the lines past its first, where the local values, the parent and the
+// kept world matrix are) and its parent a few records ahead. Inlined by force: a helper that only
+// prefetches looks free of effects to the optimiser, which then drops every call to it.
+[[gnu::always_inline]] inline void Prefetch(const std::vector<engine::RenderRecord>& records, std::size_t index) {
+    constexpr std::size_t kTransformAhead = 10, kParentAhead = 4;
+    const std::size_t count = records.size();
     if (index + kTransformAhead < count) {
-        const engine::Transform& transform = renderers[index + kTransformAhead]->gameObject().transform();
-        __builtin_prefetch(&transform);
-        __builtin_prefetch(reinterpret_cast<const char*>(&transform) + 64);
+        const char* transform = reinterpret_cast<const char*>(records[index + kTransformAhead].transform);
+        __builtin_prefetch(transform + 64);
+        __builtin_prefetch(transform + 128);
+        __builtin_prefetch(transform + 192);
     }
     if (index + kParentAhead < count) {
-        if (const engine::Transform* parent = renderers[index + kParentAhead]->gameObject().transform().parent())
-            __builtin_prefetch(parent);
+        if (const engine::Transform* parent = records[index + kParentAhead].transform->parent())
+            __builtin_prefetch(reinterpret_cast<const char*>(parent) + 128);
     }
 }
 
@@ -89,27 +86,32 @@ void Prefetch(const std::vector<engine::Renderer*>& renderers, std::size_t index
 
 int DrawList::DetailFor(float radiusPixels) {
     // A circle of n segments falls short of the true outline by r (1 - cos(pi / n)): the
-    // coarsest level within the tolerance, the finest once even that is too coarse.
-    for (int detail = kDetailLevels - 1; detail > 0; --detail) {
-        const float gap = radiusPixels * (1.0f - std::cos(std::numbers::pi_v<float> / static_cast<float>(SegmentsAt(detail))));
-        if (gap <= kOutlineTolerancePixels) return detail;
-    }
+    // coarsest level within the tolerance, the finest once even that is too coarse. The
+    // shortfall per pixel of radius is worked out once per level, not for every shape.
+    static const std::array<float, kDetailLevels> shortfall = [] {
+        std::array<float, kDetailLevels> perLevel{};
+        for (int detail = 0; detail < kDetailLevels; ++detail)
+            perLevel[static_cast<std::size_t>(detail)] =
+                1.0f - std::cos(std::numbers::pi_v<float> / static_cast<float>(SegmentsAt(detail)));
+        return perLevel;
+    }();
+    for (int detail = kDetailLevels - 1; detail > 0; --detail)
+        if (radiusPixels * shortfall[static_cast<std::size_t>(detail)] <= kOutlineTolerancePixels) return detail;
     return 0;
 }
 
 DrawList::ShaderClass DrawList::Classify(const engine::Material* material) {
-    // Figures' parts share materials, and no material changes while a frame is collected, so
-    // the last answer stands for as long as the same material comes again.
-    if (material && material == _lastShader.material) return _lastShader;
-    ShaderClass shaderClass;
-    shaderClass.material = material;
-    if (material) {
-        const std::string& shader = material->shader;
-        shaderClass.lit = shader != "Unlit" && shader != "Skybox";
-        shaderClass.transparent = shader == "Transparent";
-    }
-    _lastShader = shaderClass;
-    return shaderClass;
+    if (!material) return {};
+    // No material changes while a frame is collected, so each one's shader name is read once a
+    // frame however many renderers share it; the table is emptied at the start of each frame.
+    const auto address = reinterpret_cast<std::uintptr_t>(material);
+    ShaderClass& slot = _shaderClasses[((address >> 4) * 0x9E3779B97F4A7C15ull >> 52) % kShaderSlots];
+    if (slot.material == material) return slot;
+    const std::string& shader = material->shader;
+    slot.material = material;
+    slot.lit = shader != "Unlit" && shader != "Skybox";
+    slot.transparent = shader == "Transparent";
+    return slot;
 }
 
 DrawBatch& DrawList::BatchFor(int mesh, int detail, BatchTexture textureKind, const engine::Texture2D* texture,
@@ -122,24 +124,10 @@ DrawBatch& DrawList::BatchFor(int mesh, int detail, BatchTexture textureKind, co
     probe.blended = blended;
     probe.queue = queue;
     const std::uint64_t key = KeyOf(probe);
-    for (DrawBatch& batch : _batches)
-        if (KeyOf(batch) == key && batch.texture.get() == texture) return batch;
+    for (std::size_t i = 0; i < _batchKeys.size(); ++i)
+        if (_batchKeys[i] == key && _batches[i].texture.get() == texture) return _batches[i];
+    _batchKeys.push_back(key);
     return _batches.emplace_back(std::move(probe));
-}
-
-glm::mat4 DrawList::WorldMatrix(const engine::Transform& transform) {
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), transform.localPosition) *
-                            glm::mat4_cast(transform.localRotation) * glm::scale(glm::mat4(1.0f), transform.localScale);
-    const engine::Transform* parent = transform.parent();
-    if (!parent) return local;
-    const auto address = reinterpret_cast<std::uintptr_t>(parent);
-    ParentWorld& slot = _parentWorld[((address >> 4) * 0x9E3779B97F4A7C15ull >> 56) % kParentSlots];
-    if (slot.transform != parent) {
-        const glm::mat4 world = WorldMatrix(*parent);
-        slot.transform = parent;
-        slot.world = world;
-    }
-    return slot.world * local;
 }
 
 void DrawList::Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& color, const glm::vec4& uvRect) {
@@ -162,8 +150,7 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
         batch.instances.clear();
         batch.depths.clear();
     }
-    _lastShader = {};
-    for (ParentWorld& slot : _parentWorld) slot.transform = nullptr;  // poses change every frame
+    _shaderClasses.fill({});
     _triangles = 0;
     _culled = 0;
     _view = camera.ViewMatrix();
@@ -177,27 +164,26 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
     const glm::vec4 wholeTexture{0.0f, 0.0f, 1.0f, 1.0f};
     (void)width;  // the vertical field of view fixes sizes; the width only widens the view
 
-    const std::vector<engine::Renderer*>& renderers = engine::Renderer::allRenderers();
-    for (std::size_t index = 0; index < renderers.size(); ++index) {
-        engine::Renderer* renderer = renderers[index];
-        Prefetch(renderers, index);
-        const engine::Material* material = renderer->sharedMaterial().get();
+    const std::vector<engine::RenderRecord>& records = engine::Renderer::allRecords();
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        const engine::RenderRecord& record = records[index];
+        Prefetch(records, index);
+        const engine::Material* material = record.material;
         const engine::Color tint = material ? material->color : engine::Color::white;
         const int queue = material ? material->renderQueue : 2000;
         const ShaderClass shader = Classify(material);
-        if (renderer->kind() == engine::RendererKind::Mesh) {
-            const auto& meshRenderer = static_cast<const engine::MeshRenderer&>(*renderer);
-            const int kind = static_cast<int>(meshRenderer.mesh);
+        if (record.kind == engine::RendererKind::Mesh) {
+            const int kind = static_cast<int>(record.mesh);
             if (kind < 0 || kind >= kMeshKindCount || !(tint.a > 0.0f)) continue;
-            const glm::mat4 model = WorldMatrix(meshRenderer.transform());
+            const glm::mat4& model = record.transform->worldMatrix();
             const float scale = LargestScale(model);
             const glm::vec3 centre(model[3]);
-            if (!SphereVisible(planes, centre, PrimitiveBoundingRadius(meshRenderer.mesh) * scale)) {
+            if (!SphereVisible(planes, centre, PrimitiveBoundingRadius(record.mesh) * scale)) {
                 ++_culled;
                 continue;
             }
             int detail = 0;
-            if (HasDetailLevels(meshRenderer.mesh)) {
+            if (HasDetailLevels(record.mesh)) {
                 const float depth = perspective ? std::max((_view * model[3]).z, nearest) : 1.0f;
                 detail = DetailFor(0.5f * scale * pixelsPerUnit / depth);
             }
@@ -206,7 +192,7 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
                                         blended ? std::max(queue, kTransparentQueue) : queue);
             Add(batch, model, {tint.r, tint.g, tint.b, tint.a}, wholeTexture);
         } else {
-            const auto& spriteRenderer = static_cast<const engine::SpriteRenderer&>(*renderer);
+            const auto& spriteRenderer = static_cast<const engine::SpriteRenderer&>(*record.renderer);
             const engine::Sprite* sprite = spriteRenderer.sprite.get();
             if (!sprite || sprite->pixelsPerUnit <= 0.0f) continue;
             const engine::Color color = spriteRenderer.color * sprite->color * tint;
@@ -216,7 +202,7 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
                 glm::translate(glm::mat4(1.0f), glm::vec3((0.5f - sprite->pivot) * size, 0.0f)) *
                 glm::scale(glm::mat4(1.0f), glm::vec3(size.x * (spriteRenderer.flipX ? -1.0f : 1.0f),
                                                       size.y * (spriteRenderer.flipY ? -1.0f : 1.0f), 1.0f));
-            const glm::mat4 model = WorldMatrix(spriteRenderer.transform()) * local;
+            const glm::mat4 model = record.transform->worldMatrix() * local;
             if (!SphereVisible(planes, glm::vec3(model[3]),
                                PrimitiveBoundingRadius(engine::MeshKind::Quad) * LargestScale(model))) {
                 ++_culled;
@@ -258,6 +244,8 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
 
     // Batches no renderer used this frame are dropped, so the list stays short.
     std::erase_if(_batches, [](const DrawBatch& batch) { return batch.instances.empty(); });
+    _batchKeys.clear();
+    for (const DrawBatch& batch : _batches) _batchKeys.push_back(KeyOf(batch));
     _ordered.clear();
     for (DrawBatch& batch : _batches) {
         _ordered.push_back(&batch);

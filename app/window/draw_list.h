@@ -6,9 +6,9 @@
 // same list to count triangles and time the work without a window.
 #pragma once
 
-#include <cstdint>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,7 +21,6 @@ namespace engine {
 class Camera;
 class Material;
 class Texture2D;
-class Transform;
 }  // namespace engine
 
 namespace app::window {
@@ -75,24 +74,17 @@ private:
     DrawBatch& BatchFor(int mesh, int detail, BatchTexture textureKind, const engine::Texture2D* texture,
                         bool lit, bool blended, int queue);
     ShaderClass Classify(const engine::Material* material);
-    // The object's world matrix, its parents' taken from this frame's memo: the parts of a
-    // figure share their ancestors, which would otherwise be composed again for every part.
-    glm::mat4 WorldMatrix(const engine::Transform& transform);
     void Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& color, const glm::vec4& uvRect);
 
-    // Recently composed parents, by a hash of their address: a figure's parts come one after
-    // another, so a small table finds their shared ancestors; a clash only costs a recompute.
-    struct ParentWorld {
-        const engine::Transform* transform = nullptr;
-        glm::mat4 world{1.0f};
-    };
-    static constexpr std::size_t kParentSlots = 256;
-    std::array<ParentWorld, kParentSlots> _parentWorld{};
     std::vector<DrawBatch> _batches;  // kept between frames so their buffers are reused
+    std::vector<std::uint64_t> _batchKeys;  // KeyOf each of _batches, in the same order
     std::vector<DrawBatch*> _ordered;
     std::vector<std::uint32_t> _sortOrder;
     std::vector<DrawInstance> _sorted;
-    ShaderClass _lastShader;
+    // Materials already classified this frame, by a hash of their address; a clash only costs
+    // reading the shader's name again.
+    static constexpr std::size_t kShaderSlots = 256;
+    std::array<ShaderClass, kShaderSlots> _shaderClasses{};
     glm::mat4 _view{1.0f};
     glm::mat4 _viewProjection{1.0f};
     std::int64_t _triangles = 0;

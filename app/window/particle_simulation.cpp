@@ -28,6 +28,7 @@ void ParticleSimulation::Update(const std::vector<engine::ParticleSystem*>& syst
     if (!(dt >= 0.0f)) dt = 0.0f;
     std::unordered_set<const engine::ParticleSystem*> live(systems.begin(), systems.end());
     std::erase_if(_states, [&](const auto& item) { return !live.count(item.first); });
+    _order.assign(systems.begin(), systems.end());
 
     std::size_t total = count();
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);

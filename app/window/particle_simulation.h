@@ -41,9 +41,14 @@ public:
     // Emits and moves for the given effects only (tests feed effects directly).
     void Update(const std::vector<engine::ParticleSystem*>& systems, float dt);
 
+    // Visits the particles effect by effect in the order the last Update was given them, so that
+    // overlapping puffs blend the same way in every run (the map's own order follows addresses).
     template <class Visit> void ForEachParticle(Visit&& visit) const {
-        for (const auto& [system, state] : _states)
-            for (const Particle& particle : state.particles) visit(particle);
+        for (const engine::ParticleSystem* system : _order) {
+            const auto found = _states.find(system);
+            if (found == _states.end()) continue;
+            for (const Particle& particle : found->second.particles) visit(particle);
+        }
     }
     std::size_t count() const;
 
@@ -53,6 +58,7 @@ private:
         float emitCarry = 0.0f;  // fraction of a particle owed from the last frame
     };
     std::unordered_map<const engine::ParticleSystem*, State> _states;
+    std::vector<const engine::ParticleSystem*> _order;  // the effects of the last Update, in its order
     std::minstd_rand _random{12345u};
 };
 

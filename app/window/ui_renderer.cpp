@@ -60,6 +60,10 @@ UiRenderer::~UiRenderer() {
 bool UiRenderer::Init(TextureCache& textures, const std::string& fontPath, std::string& error) {
     _textures = &textures;
     if (!_program.Build("interface", kVertexShader, kFragmentShader, error)) return false;
+    // The sampler reads texture unit 0 for good: set once at link, a program keeps its uniforms.
+    glUseProgram(_program.id());
+    glUniform1i(_program.Uniform("u_texture"), 0);
+    glUseProgram(0);
     _atlas.Init(fontPath);
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
@@ -236,7 +240,6 @@ int UiRenderer::Draw(int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glUseProgram(_program.id());
-    glUniform1i(_program.Uniform("u_texture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(_vao);
     _batchTexture = _atlas.texture();

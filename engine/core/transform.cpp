@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -14,6 +17,30 @@
 namespace engine {
 namespace {
 
+// glm's 4 x 4 product four lanes at a time. Each lane does the same operations in the same order
+// as glm's column-by-column sums (and nothing is fused into a multiply-add: the build turns
+// contraction off), so the result has the same bits; it only takes far fewer instructions.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes LanesOf(const glm::vec4& column) {
+    Lanes lanes;
+    std::memcpy(&lanes, &column, sizeof(lanes));
+    return lanes;
+}
+
+glm::mat4 Product(const glm::mat4& a, const glm::mat4& b) {
+    const Lanes a0 = LanesOf(a[0]), a1 = LanesOf(a[1]), a2 = LanesOf(a[2]), a3 = LanesOf(a[3]);
+    glm::mat4 result;
+    for (int column = 0; column < 4; ++column) {
+        const glm::vec4& c = b[column];
+        const Lanes sum = a0 * c[0] + a1 * c[1] + a2 * c[2] + a3 * c[3];
+        std::memcpy(&result[column], &sum, sizeof(sum));
+    }
+    return result;
+}
+
+template <class T> bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
 float Wrap360(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
     if (wrapped < 0.0f) wrapped += 360.0f;
@@ -21,7 +48,67 @@ float Wrap360(float degrees) {
     return wrapped;
 }
 
+// Blocks of one Transform each, carved from slabs that live for the whole run; a freed block is
+// the next one handed out. Sanitized builds use the ordinary heap, so that AddressSanitizer still
+// sees every transform's life.
+class TransformPool {
+public:
+    void* Allocate() {
+        if (_free) {
+            Block* block = _free;
+            _free = block->next;
+            return block;
+        }
+        if (_slabs.empty() || _used == kSlabBlocks) {
+            _slabs.push_back(std::make_unique<Block[]>(kSlabBlocks));
+            _used = 0;
+        }
+        return &_slabs.back()[_used++];
+    }
+    void Free(void* memory) {
+        auto* block = static_cast<Block*>(memory);
+        block->next = _free;
+        _free = block;
+    }
+
+private:
+    // Whole cache lines each, so that every transform's fields fall on the same lines.
+    union alignas(64) Block {
+        Block* next;
+        alignas(Transform) std::byte bytes[sizeof(Transform)];
+    };
+    static constexpr std::size_t kSlabBlocks = 512;
+    std::vector<std::unique_ptr<Block[]>> _slabs;
+    std::size_t _used = 0;
+    Block* _free = nullptr;
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+TransformPool& Pool() {
+    static TransformPool* pool = new TransformPool;  // never destroyed: transforms may outlive statics
+    return *pool;
+}
+
 }  // namespace
+
+void* Transform::operator new(std::size_t size) {
+    if (!kPooled || size != sizeof(Transform)) return ::operator new(size);
+    return Pool().Allocate();
+}
+
+void Transform::operator delete(void* memory, std::size_t size) noexcept {
+    if (!memory) return;
+    if (!kPooled || size != sizeof(Transform)) {
+        ::operator delete(memory);
+        return;
+    }
+    Pool().Free(memory);
+}
 
 // The platform applies z, then x, then y (each about the fixed axes), so q = qy * qx * qz.
 glm::quat EulerToQuat(const glm::vec3& degrees) {
@@ -78,10 +165,23 @@ glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
-    return _parent ? _parent->localToWorldMatrix() * local : local;
+const glm::mat4& Transform::worldMatrix() const {
+    const glm::mat4* parentWorld = _parent ? &_parent->worldMatrix() : nullptr;
+    const std::uint64_t parentStamp = _parent ? _parent->_world.stamp : 0;
+    // Compared bit for bit: -0 and 0 (or two NaNs) would compose into different matrices.
+    if (_world.stamp != 0 && _world.parentStamp == parentStamp &&
+        SameBits(_world.position, localPosition) && SameBits(_world.rotation, localRotation) &&
+        SameBits(_world.scale, localScale))
+        return _world.world;
+    const glm::mat4 local = Product(Product(glm::translate(glm::mat4(1.0f), localPosition), glm::mat4_cast(localRotation)),
+                                    glm::scale(glm::mat4(1.0f), localScale));
+    _world.world = parentWorld ? Product(*parentWorld, local) : local;
+    _world.position = localPosition;
+    _world.rotation = localRotation;
+    _world.scale = localScale;
+    _world.parentStamp = parentStamp;
+    _world.stamp = ++_worldStamps;
+    return _world.world;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }

@@ -4,6 +4,7 @@
 // applied z, then x, then y.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,19 @@ public:
     glm::vec3 right() const;
     glm::vec3 up() const;
 
-    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 localToWorldMatrix() const { return worldMatrix(); }
     glm::mat4 worldToLocalMatrix() const;
+    // The local-to-world matrix kept from the last time it was worked out, checked first against
+    // this node's local values and its ancestors' (bit for bit), so it always holds the same bits
+    // as composing the whole chain anew. The reference stays valid until the next call on this
+    // node or one of its ancestors.
+    const glm::mat4& worldMatrix() const;
+    // A number that changes whenever worldMatrix() changes, unique over the run: a cache built
+    // from the matrix (a draw record) refreshes when it moves. Validates the matrix first.
+    std::uint64_t worldStamp() const {
+        (void)worldMatrix();
+        return _world.stamp;
+    }
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const;   // rotation only
@@ -68,11 +80,33 @@ public:
     Transform* root();
     bool IsChildOf(const Transform& ancestor) const;   // true for itself too
 
+    // Transforms are read every frame by whoever draws and moves the world, so they are kept
+    // side by side in slabs rather than scattered over the heap among their objects.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+
 private:
     friend class GameObject;
     friend class Scene;
+
+    // The world matrix and what it was made from. Stamps come from one counter for the whole run,
+    // so a parent's stamp names both the parent and its version: a new parent (or none) never
+    // matches the old one's. `stamp` 0: never made.
+    struct WorldCache {
+        std::uint64_t stamp = 0;
+        std::uint64_t parentStamp = 0;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        glm::mat4 world{1.0f};
+    };
+
     static inline std::uint64_t _placedCount = 0;
+    static inline std::uint64_t _worldStamps = 0;
+    // Right after the local values, in this order, so that checking and reading the world matrix
+    // touches as few cache lines as possible.
     Transform* _parent = nullptr;
+    mutable WorldCache _world;
     std::vector<Transform*> _children;
 };
 

@@ -14,7 +14,10 @@ public:
         SetSharedMaterial(std::move(material));
     }
 
-    MeshKind mesh = MeshKind::Box;
+    const MeshKind mesh = MeshKind::Box;  // fixed at construction: the draw record copies it
+
+protected:
+    void FillRecord(RenderRecord& record) const override { record.mesh = mesh; }
 };
 
 }  // namespace engine

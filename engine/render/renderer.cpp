@@ -6,8 +6,8 @@
 namespace engine {
 
 namespace {
-SlotList<Renderer>& Registry() {
-    static SlotList<Renderer> renderers;
+SlotList<Renderer, RenderRecord>& Registry() {
+    static SlotList<Renderer, RenderRecord> renderers;
     return renderers;
 }
 bool gFramesDrawn = true;
@@ -17,12 +17,17 @@ const std::vector<Renderer*>& Renderer::allRenderers() {
     return Registry().items();
 }
 
+const std::vector<RenderRecord>& Renderer::allRecords() {
+    return Registry().records();
+}
+
 bool Renderer::framesDrawn() { return gFramesDrawn; }
 void Renderer::SetFramesDrawn(bool drawn) { gFramesDrawn = drawn; }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     _material = std::move(material);
     _ownsMaterial = false;
+    UpdateRecord();
 }
 
 const std::shared_ptr<Material>& Renderer::material() {
@@ -31,12 +36,24 @@ const std::shared_ptr<Material>& Renderer::material() {
                               : std::make_shared<Material>("Default-Material");
         _material->name += " (Instance)";
         _ownsMaterial = true;
+        UpdateRecord();
     }
     return _material;
 }
 
+void Renderer::UpdateRecord() {
+    RenderRecord* record = Registry().RecordAt(_slot);
+    if (!record) return;
+    record->transform = &transform();
+    record->material = _material.get();
+    record->renderer = this;
+    record->kind = _kind;
+    FillRecord(*record);
+}
+
 void Renderer::OnEnable() {
     Registry().Add(this, _slot);
+    UpdateRecord();
 }
 void Renderer::OnDisable() {
     Registry().Remove(_slot);

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/render/material.h"
+#include "engine/render/render_record.h"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ class Renderer : public Component {
 public:
     // Enabled renderers on active objects, in no fixed order (the front end batches them).
     static const std::vector<Renderer*>& allRenderers();
+    // One record per entry of allRenderers(), in the same order.
+    static const std::vector<RenderRecord>& allRecords();
 
     // Whether a front end draws the world after each frame. On unless a run that never draws
     // (a headless game, the battle simulator, a benchmark) switches it off, so that purely
@@ -41,11 +44,15 @@ public:
 
 protected:
     explicit Renderer(RendererKind kind) : _kind(kind) {}
+    // What the record of this renderer holds besides its transform, material and kind.
+    virtual void FillRecord(RenderRecord& record) const { (void)record; }
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    void UpdateRecord();
+
     RendererKind _kind;
     std::shared_ptr<Material> _material;
     bool _ownsMaterial = false;

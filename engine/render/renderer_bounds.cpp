@@ -42,8 +42,9 @@ std::array<glm::vec3, 8> Corners(const Bounds& box) {
 }  // namespace
 
 std::optional<Bounds> LocalBoundsOf(const Renderer& renderer) {
-    if (const auto* mesh = dynamic_cast<const MeshRenderer*>(&renderer)) return MeshBounds(mesh->mesh);
-    if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&renderer)) {
+    if (renderer.kind() == RendererKind::Mesh) return MeshBounds(static_cast<const MeshRenderer&>(renderer).mesh);
+    if (renderer.kind() == RendererKind::Sprite) {
+        const auto* sprite = static_cast<const SpriteRenderer*>(&renderer);
         if (!sprite->sprite || sprite->sprite->pixelsPerUnit <= 0.0f) return std::nullopt;
         // A quad of the picture's size, offset so that its pivot sits on the object.
         const glm::vec2 size = sprite->sprite->size() / sprite->sprite->pixelsPerUnit;

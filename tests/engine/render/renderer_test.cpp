@@ -34,6 +34,41 @@ TEST_F(RendererTest, RegistryHoldsOnlyEnabledRenderers) {
     EXPECT_TRUE(Renderer::allRenderers().empty());
 }
 
+// Each record must describe the renderer beside it in allRenderers(), through removals that move
+// the last renderer into a freed slot and through material changes.
+TEST_F(RendererTest, RecordsFollowTheirRenderersThroughRemovalsAndMaterialChanges) {
+    auto stone = Material::Create("Stone", Color::grey);
+    auto& a = scene().CreateGameObject("A").AddComponent<MeshRenderer>(MeshKind::Box, stone);
+    auto& b = scene().CreateGameObject("B").AddComponent<MeshRenderer>(MeshKind::Sphere);
+    auto& c = scene().CreateGameObject("C").AddComponent<MeshRenderer>(MeshKind::Cone, stone);
+    auto expectMatching = [](const char* when) {
+        const auto& renderers = Renderer::allRenderers();
+        const auto& records = Renderer::allRecords();
+        ASSERT_EQ(records.size(), renderers.size()) << when;
+        for (std::size_t i = 0; i < renderers.size(); ++i) {
+            const Renderer& renderer = *renderers[i];
+            EXPECT_EQ(records[i].renderer, &renderer) << when;
+            EXPECT_EQ(records[i].transform, &renderer.transform()) << when;
+            EXPECT_EQ(records[i].material, renderer.sharedMaterial().get()) << when;
+            EXPECT_EQ(records[i].kind, RendererKind::Mesh) << when;
+            EXPECT_EQ(records[i].mesh, static_cast<const MeshRenderer&>(renderer).mesh) << when;
+        }
+    };
+    expectMatching("all enabled");
+    a.gameObject().SetActive(false);
+    expectMatching("the first one removed");
+    c.material()->color = Color::red;
+    expectMatching("a renderer's own copy made");
+    b.SetSharedMaterial(stone);
+    expectMatching("a material assigned");
+    a.gameObject().SetActive(true);
+    a.SetSharedMaterial(nullptr);
+    expectMatching("back, without a material");
+    Destroy(c.gameObject());
+    Step();
+    expectMatching("one destroyed");
+}
+
 TEST_F(RendererTest, NonLoopingEffectStopsAfterItsDurationInGameTime) {
     auto& effect = scene().CreateGameObject("Smoke").AddComponent<ParticleSystem>();
     effect.Stop();
