@@ -218,11 +218,12 @@ void AddWind(Samples& out, float seconds, float lowHz, float highHz, float level
              float gustHz) {
     Samples wind;
     AddNoise(wind, {lowHz, highHz, 0.0f, 0.0f, 1.0f, seed}, seconds);
+    EnsureLength(out, wind.size());
+    if (MeasuringOnly()) return;
     const double twoPi = 2.0 * std::numbers::pi;
     for (std::size_t i = 0; i < wind.size(); ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         const double gust = 0.65 + 0.25 * std::sin(twoPi * gustHz * t) + 0.1 * std::sin(twoPi * gustHz * 2.7 * t + 1.3);
-        if (i >= out.size()) out.resize(i + 1, 0.0f);
         out[i] += level * static_cast<float>(gust) * wind[i];
     }
 }
