@@ -144,6 +144,14 @@ std::vector<GameObject*> Scene::Objects() const {
     return out;
 }
 
+std::span<Component* const> Scene::ComponentsCreatedAfter(long creationIndex) const {
+    // _components is in creation order and holds only live ones after RemoveDead; those
+    // destroyed this frame are still listed and marked dead.
+    auto first = std::upper_bound(_components.begin(), _components.end(), creationIndex,
+                                  [](long index, const Component* c) { return index < c->_creationIndex; });
+    return {first, _components.end()};
+}
+
 void Scene::OnNameChanged(GameObject& object, const std::string& oldName) {
     if (object._dead) return;
     IndexErase(_byName, oldName, object);

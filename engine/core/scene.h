@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -50,6 +51,13 @@ public:
     GameObject* FindIncludingInactive(std::string_view name) const;
     // Every live object in creation order (walks the scene: not for per-frame use).
     std::vector<GameObject*> Objects() const;
+    // The live components (Transforms aside) created after the one numbered `creationIndex`,
+    // in creation order: what a component that looks for new ones now and then still has to
+    // look at (one destroyed this frame is still among them until the end of the frame). Valid
+    // until the scene next changes.
+    std::span<Component* const> ComponentsCreatedAfter(long creationIndex) const;
+    // The number of the last object or component created so far (0 before the first).
+    long lastCreationIndex() const { return _nextCreationIndex - 1; }
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (GameObject* o : Objects())
             if (includeInactive || o->activeInHierarchy())
