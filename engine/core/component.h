@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -95,6 +96,9 @@ private:
     bool _startQueued = false;
     bool _wakeQueued = false;
     long _creationIndex = 0;
+    // The class it was made as (AddComponent knows it): most look-ups by type then need no
+    // dynamic_cast, which the frame loops would otherwise pay for on every component they pass.
+    const std::type_info* _madeAs = nullptr;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -49,19 +50,33 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        ref._madeAs = &typeid(T);
         Attach(std::move(component));
         return ref;
     }
     template <class T> T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(*c)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(*c)) out.push_back(t);
         return out;
+    }
+    // `component` as a T, or null: what dynamic_cast answers, but without it where the class
+    // the component was made as settles it (that class, or another one when T is final).
+    template <class T> static T* As(Component& component) {
+        if constexpr (std::is_same_v<T, Component>) {
+            return &component;
+        } else {
+            const std::type_info* madeAs = component._madeAs;
+            if (madeAs == &typeid(T)) return static_cast<T*>(&component);
+            if constexpr (std::is_final_v<T>)
+                if (madeAs && *madeAs != typeid(T)) return nullptr;
+            return dynamic_cast<T*>(&component);
+        }
     }
     // Depth first, this object first; inactive objects are skipped unless asked for.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {

@@ -68,6 +68,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 
     auto transform = std::make_unique<Transform>();
     transform->_gameObject = &object;
+    transform->_madeAs = &typeid(Transform);
     transform->_awoken = true;
     transform->_started = true;
     transform->_wantsUpdate = false;
