@@ -170,8 +170,6 @@ void Scene::OnTagChanged(GameObject& object, const std::string& oldTag) {
 void Scene::OnComponentAdded(Component& component) {
     component._creationIndex = _nextCreationIndex++;
     _components.push_back(&component);
-    if (component._wantsUpdate) _updating.push_back(&component);
-    if (component._wantsLateUpdate) _lateUpdating.push_back(&component);
     if (_inert || _unloading) return;
     WakeComponent(component);
 }
@@ -400,6 +398,12 @@ void Scene::RunFixedSteps(float deltaTime) {
         for (SceneSystem* system : _systemOrder) system->AfterFixedSteps();
 }
 
+void Scene::InsertInCreationOrder(std::vector<Component*>& list, Component& component) {
+    auto at = std::upper_bound(list.begin(), list.end(), component._creationIndex,
+                               [](long index, const Component* c) { return index < c->_creationIndex; });
+    list.insert(at, &component);
+}
+
 void Scene::RunStarts() {
     for (int round = 0; round < kMaxCascadeRounds && !_pendingStart.empty(); ++round) {
         std::vector<Component*> batch;
@@ -408,6 +412,10 @@ void Scene::RunStarts() {
             component->_startQueued = false;
             if (component->_dead || component->_started || !component->isActiveAndEnabled()) continue;
             component->_started = true;
+            // Only started components can have frames: the per-frame lists take them now, in
+            // creation order, so that widgets of hidden panels that never start cost nothing.
+            if (component->_wantsUpdate) InsertInCreationOrder(_updating, *component);
+            if (component->_wantsLateUpdate) InsertInCreationOrder(_lateUpdating, *component);
             GuardedCall("Start", component->gameObject().name(), [&] { component->Start(); });
         }
     }

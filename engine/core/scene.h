@@ -126,6 +126,7 @@ private:
     void ActivateTree(GameObject& object);
     void DeactivateTree(GameObject& object);
     void RemoveDead();
+    static void InsertInCreationOrder(std::vector<Component*>& list, Component& component);
     void IndexInsert(std::unordered_map<std::string, std::vector<GameObject*>>& index,
                      const std::string& key, GameObject& object);
     void IndexErase(std::unordered_map<std::string, std::vector<GameObject*>>& index,
@@ -135,9 +136,10 @@ private:
     long _nextCreationIndex = 1;
     std::vector<std::unique_ptr<GameObject>> _objects;                 // creation order
     std::vector<Component*> _components;                               // creation order
-    // The components that may still want Update / LateUpdate, in creation order. One whose
-    // class does not override the callback drops out after its first call, so the per-frame
-    // loops touch only the behaviours that run (not every renderer, collider and slider).
+    // The started components that may still want Update / LateUpdate, in creation order
+    // (each joins when it starts). One whose class does not override the callback drops out
+    // after its first call, so the per-frame loops touch only the behaviours that run (not
+    // every renderer, collider and slider, nor the widgets of panels never shown).
     std::vector<Component*> _updating;
     std::vector<Component*> _lateUpdating;
     std::vector<Component*> _pendingStart;
