@@ -67,6 +67,9 @@ protected:
     virtual void Start() {}
     virtual void Update();       // the default marks the component as not needing frames
     virtual void LateUpdate();   // likewise
+    // An Update that has nothing more to do takes its component out of the Update loop for
+    // good (as the default Update does), so the loop no longer even visits it.
+    void LeaveUpdateLoop() { _wantsUpdate = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
