@@ -398,6 +398,11 @@ void Scene::RunFixedSteps(float deltaTime) {
         for (SceneSystem* system : _systemOrder) system->AfterFixedSteps();
 }
 
+// isActiveAndEnabled, read in place: the frame loops ask it of every component they pass.
+inline bool Scene::RunsFrames(const Component& component) {
+    return component._enabled && component._gameObject->activeInHierarchy();
+}
+
 void Scene::InsertInCreationOrder(std::vector<Component*>& list, Component& component) {
     auto at = std::upper_bound(list.begin(), list.end(), component._creationIndex,
                                [](long index, const Component* c) { return index < c->_creationIndex; });
@@ -427,7 +432,7 @@ void Scene::RunUpdates() {
     for (size_t i = 0; i < count; ++i) {
         Component* component = _updating[i];
         if (component->_dead || !component->_started || !component->_wantsUpdate) continue;
-        if (!component->isActiveAndEnabled()) continue;
+        if (!RunsFrames(*component)) continue;
         GuardedCall("Update", component->gameObject().name(), [&] { component->Update(); });
         dropped = dropped || !component->_wantsUpdate;
     }
@@ -447,7 +452,7 @@ void Scene::RunLateUpdates() {
     for (size_t i = 0; i < count; ++i) {
         Component* component = _lateUpdating[i];
         if (component->_dead || !component->_started || !component->_wantsLateUpdate) continue;
-        if (!component->isActiveAndEnabled()) continue;
+        if (!RunsFrames(*component)) continue;
         GuardedCall("LateUpdate", component->gameObject().name(), [&] { component->LateUpdate(); });
         dropped = dropped || !component->_wantsLateUpdate;
     }

@@ -127,6 +127,7 @@ private:
     void DeactivateTree(GameObject& object);
     void RemoveDead();
     static void InsertInCreationOrder(std::vector<Component*>& list, Component& component);
+    static bool RunsFrames(const Component& component);
     void IndexInsert(std::unordered_map<std::string, std::vector<GameObject*>>& index,
                      const std::string& key, GameObject& object);
     void IndexErase(std::unordered_map<std::string, std::vector<GameObject*>>& index,
