@@ -65,17 +65,28 @@ public:
             if (auto* t = As<T>(*c)) out.push_back(t);
         return out;
     }
-    // `component` as a T, or null: what dynamic_cast answers, but without it where the class
-    // the component was made as settles it (that class, or another one when T is final).
+    // `component` as a T, or null: what dynamic_cast answers, but mostly without asking the
+    // run-time type information, which costs name comparisons on every component passed. The
+    // class a component was made as is a T or not for good, so the answer is remembered per
+    // class asked about (a component has exactly one Component base, so a made class that is
+    // a T holds it inside its T).
     template <class T> static T* As(Component& component) {
         if constexpr (std::is_same_v<T, Component>) {
             return &component;
         } else {
             const std::type_info* madeAs = component._madeAs;
             if (madeAs == &typeid(T)) return static_cast<T*>(&component);
+            if (!madeAs) return dynamic_cast<T*>(&component);
+            thread_local MadeAsAnswers answers;
+            if (const bool* known = answers.Find(madeAs))
+                return *known ? static_cast<T*>(&component) : nullptr;
+            T* cast = nullptr;
             if constexpr (std::is_final_v<T>)
-                if (madeAs && *madeAs != typeid(T)) return nullptr;
-            return dynamic_cast<T*>(&component);
+                cast = *madeAs == typeid(T) ? static_cast<T*>(&component) : nullptr;
+            else
+                cast = dynamic_cast<T*>(&component);
+            answers.Remember(madeAs, cast != nullptr);
+            return cast;
         }
     }
     // Depth first, this object first; inactive objects are skipped unless asked for.
@@ -103,6 +114,23 @@ public:
 private:
     friend class Scene;
     friend class Transform;
+    // Which made classes are a given class, for As: the first few met, looked up by address.
+    struct MadeAsAnswers {
+        static constexpr int kCapacity = 16;
+        const std::type_info* types[kCapacity] = {};
+        bool isT[kCapacity] = {};
+        int count = 0;
+        const bool* Find(const std::type_info* type) const {
+            for (int i = 0; i < count; ++i)
+                if (types[i] == type) return &isT[i];
+            return nullptr;
+        }
+        void Remember(const std::type_info* type, bool is) {
+            if (count == kCapacity) return;
+            types[count] = type;
+            isT[count++] = is;
+        }
+    };
     GameObject() = default;
     // Any change of activation or parenting anywhere makes every cached answer stale.
     static void HierarchyChanged() { ++sHierarchyEpoch; }
