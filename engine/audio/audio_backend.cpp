@@ -13,6 +13,10 @@ AudioBackend& AudioBackend::Current() {
     return *Slot();
 }
 
+bool AudioBackend::Silent() {
+    return dynamic_cast<const SilentAudioBackend*>(Slot().get()) != nullptr;
+}
+
 void AudioBackend::Install(std::unique_ptr<AudioBackend> backend) {
     Slot() = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
 }

@@ -42,6 +42,9 @@ public:
     // Installs a backend; nullptr restores the silent one. Voices already playing are not
     // handed over: install before the first scene loads.
     static void Install(std::unique_ptr<AudioBackend> backend);
+    // Nothing is heard: the silent backend is installed (headless runs), so sounds need no
+    // samples.
+    static bool Silent();
 };
 
 // Hears nothing: the headless default.

@@ -2,7 +2,10 @@
 // samples. Shared between sources through shared_ptr.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,19 +22,30 @@ public:
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples,
                                              int sampleRate);
     static std::shared_ptr<AudioClip> Create(std::string name, float lengthSeconds);
+    // A clip of `sampleCount` samples whose samples are made by `synthesize` only when first
+    // asked for (a headless run that hears nothing never pays for them). Its length is that of
+    // the samples from the start; `synthesize` must return exactly `sampleCount` of them (a
+    // different count is logged, and the samples are cut or padded with silence to fit).
+    static std::shared_ptr<AudioClip> CreateDeferred(std::string name, std::size_t sampleCount,
+                                                     int sampleRate,
+                                                     std::function<std::vector<float>()> synthesize);
 
     const std::string& name() const { return _name; }
     float length() const { return _lengthSeconds; }  // seconds
     int sampleRate() const { return _sampleRate; }   // 0 when there are no samples
     int channels() const { return 1; }
-    const std::vector<float>& samples() const { return _samples; }
-    bool hasSamples() const { return !_samples.empty(); }
+    // Safe to call from any thread; a deferred clip makes its samples on the first call.
+    const std::vector<float>& samples() const;
+    bool hasSamples() const { return _sampleCount > 0; }
 
 private:
     std::string _name;
     float _lengthSeconds = 0.0f;
     int _sampleRate = 0;
-    std::vector<float> _samples;
+    std::size_t _sampleCount = 0;
+    mutable std::vector<float> _samples;
+    mutable std::function<std::vector<float>()> _synthesize;  // empty once the samples exist
+    mutable std::once_flag _synthesized;
 };
 
 }  // namespace engine

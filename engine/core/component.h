@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -66,6 +67,9 @@ protected:
     virtual void Start() {}
     virtual void Update();       // the default marks the component as not needing frames
     virtual void LateUpdate();   // likewise
+    // An Update that has nothing more to do takes its component out of the Update loop for
+    // good (as the default Update does), so the loop no longer even visits it.
+    void LeaveUpdateLoop() { _wantsUpdate = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
@@ -95,6 +99,9 @@ private:
     bool _startQueued = false;
     bool _wakeQueued = false;
     long _creationIndex = 0;
+    // The class it was made as (AddComponent knows it): most look-ups by type then need no
+    // dynamic_cast, which the frame loops would otherwise pay for on every component they pass.
+    const std::type_info* _madeAs = nullptr;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -49,19 +50,44 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        ref._madeAs = &typeid(T);
         Attach(std::move(component));
         return ref;
     }
     template <class T> T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(*c)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(*c)) out.push_back(t);
         return out;
+    }
+    // `component` as a T, or null: what dynamic_cast answers, but mostly without asking the
+    // run-time type information, which costs name comparisons on every component passed. The
+    // class a component was made as is a T or not for good, so the answer is remembered per
+    // class asked about (a component has exactly one Component base, so a made class that is
+    // a T holds it inside its T).
+    template <class T> static T* As(Component& component) {
+        if constexpr (std::is_same_v<T, Component>) {
+            return &component;
+        } else {
+            const std::type_info* madeAs = component._madeAs;
+            if (madeAs == &typeid(T)) return static_cast<T*>(&component);
+            if (!madeAs) return dynamic_cast<T*>(&component);
+            thread_local MadeAsAnswers answers;
+            if (const bool* known = answers.Find(madeAs))
+                return *known ? static_cast<T*>(&component) : nullptr;
+            T* cast = nullptr;
+            if constexpr (std::is_final_v<T>)
+                cast = *madeAs == typeid(T) ? static_cast<T*>(&component) : nullptr;
+            else
+                cast = dynamic_cast<T*>(&component);
+            answers.Remember(madeAs, cast != nullptr);
+            return cast;
+        }
     }
     // Depth first, this object first; inactive objects are skipped unless asked for.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -88,6 +114,23 @@ public:
 private:
     friend class Scene;
     friend class Transform;
+    // Which made classes are a given class, for As: the first few met, looked up by address.
+    struct MadeAsAnswers {
+        static constexpr int kCapacity = 16;
+        const std::type_info* types[kCapacity] = {};
+        bool isT[kCapacity] = {};
+        int count = 0;
+        const bool* Find(const std::type_info* type) const {
+            for (int i = 0; i < count; ++i)
+                if (types[i] == type) return &isT[i];
+            return nullptr;
+        }
+        void Remember(const std::type_info* type, bool is) {
+            if (count == kCapacity) return;
+            types[count] = type;
+            isT[count++] = is;
+        }
+    };
     GameObject() = default;
     // Any change of activation or parenting anywhere makes every cached answer stale.
     static void HierarchyChanged() { ++sHierarchyEpoch; }

@@ -68,6 +68,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 
     auto transform = std::make_unique<Transform>();
     transform->_gameObject = &object;
+    transform->_madeAs = &typeid(Transform);
     transform->_awoken = true;
     transform->_started = true;
     transform->_wantsUpdate = false;
@@ -144,6 +145,14 @@ std::vector<GameObject*> Scene::Objects() const {
     return out;
 }
 
+std::span<Component* const> Scene::ComponentsCreatedAfter(long creationIndex) const {
+    // _components is in creation order and holds only live ones after RemoveDead; those
+    // destroyed this frame are still listed and marked dead.
+    auto first = std::upper_bound(_components.begin(), _components.end(), creationIndex,
+                                  [](long index, const Component* c) { return index < c->_creationIndex; });
+    return {first, _components.end()};
+}
+
 void Scene::OnNameChanged(GameObject& object, const std::string& oldName) {
     if (object._dead) return;
     IndexErase(_byName, oldName, object);
@@ -161,8 +170,6 @@ void Scene::OnTagChanged(GameObject& object, const std::string& oldTag) {
 void Scene::OnComponentAdded(Component& component) {
     component._creationIndex = _nextCreationIndex++;
     _components.push_back(&component);
-    if (component._wantsUpdate) _updating.push_back(&component);
-    if (component._wantsLateUpdate) _lateUpdating.push_back(&component);
     if (_inert || _unloading) return;
     WakeComponent(component);
 }
@@ -391,6 +398,17 @@ void Scene::RunFixedSteps(float deltaTime) {
         for (SceneSystem* system : _systemOrder) system->AfterFixedSteps();
 }
 
+// isActiveAndEnabled, read in place: the frame loops ask it of every component they pass.
+inline bool Scene::RunsFrames(const Component& component) {
+    return component._enabled && component._gameObject->activeInHierarchy();
+}
+
+void Scene::InsertInCreationOrder(std::vector<Component*>& list, Component& component) {
+    auto at = std::upper_bound(list.begin(), list.end(), component._creationIndex,
+                               [](long index, const Component* c) { return index < c->_creationIndex; });
+    list.insert(at, &component);
+}
+
 void Scene::RunStarts() {
     for (int round = 0; round < kMaxCascadeRounds && !_pendingStart.empty(); ++round) {
         std::vector<Component*> batch;
@@ -399,6 +417,10 @@ void Scene::RunStarts() {
             component->_startQueued = false;
             if (component->_dead || component->_started || !component->isActiveAndEnabled()) continue;
             component->_started = true;
+            // Only started components can have frames: the per-frame lists take them now, in
+            // creation order, so that widgets of hidden panels that never start cost nothing.
+            if (component->_wantsUpdate) InsertInCreationOrder(_updating, *component);
+            if (component->_wantsLateUpdate) InsertInCreationOrder(_lateUpdating, *component);
             GuardedCall("Start", component->gameObject().name(), [&] { component->Start(); });
         }
     }
@@ -410,7 +432,7 @@ void Scene::RunUpdates() {
     for (size_t i = 0; i < count; ++i) {
         Component* component = _updating[i];
         if (component->_dead || !component->_started || !component->_wantsUpdate) continue;
-        if (!component->isActiveAndEnabled()) continue;
+        if (!RunsFrames(*component)) continue;
         GuardedCall("Update", component->gameObject().name(), [&] { component->Update(); });
         dropped = dropped || !component->_wantsUpdate;
     }
@@ -430,7 +452,7 @@ void Scene::RunLateUpdates() {
     for (size_t i = 0; i < count; ++i) {
         Component* component = _lateUpdating[i];
         if (component->_dead || !component->_started || !component->_wantsLateUpdate) continue;
-        if (!component->isActiveAndEnabled()) continue;
+        if (!RunsFrames(*component)) continue;
         GuardedCall("LateUpdate", component->gameObject().name(), [&] { component->LateUpdate(); });
         dropped = dropped || !component->_wantsLateUpdate;
     }

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -50,6 +51,13 @@ public:
     GameObject* FindIncludingInactive(std::string_view name) const;
     // Every live object in creation order (walks the scene: not for per-frame use).
     std::vector<GameObject*> Objects() const;
+    // The live components (Transforms aside) created after the one numbered `creationIndex`,
+    // in creation order: what a component that looks for new ones now and then still has to
+    // look at (one destroyed this frame is still among them until the end of the frame). Valid
+    // until the scene next changes.
+    std::span<Component* const> ComponentsCreatedAfter(long creationIndex) const;
+    // The number of the last object or component created so far (0 before the first).
+    long lastCreationIndex() const { return _nextCreationIndex - 1; }
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (GameObject* o : Objects())
             if (includeInactive || o->activeInHierarchy())
@@ -118,6 +126,8 @@ private:
     void ActivateTree(GameObject& object);
     void DeactivateTree(GameObject& object);
     void RemoveDead();
+    static void InsertInCreationOrder(std::vector<Component*>& list, Component& component);
+    static bool RunsFrames(const Component& component);
     void IndexInsert(std::unordered_map<std::string, std::vector<GameObject*>>& index,
                      const std::string& key, GameObject& object);
     void IndexErase(std::unordered_map<std::string, std::vector<GameObject*>>& index,
@@ -127,9 +137,10 @@ private:
     long _nextCreationIndex = 1;
     std::vector<std::unique_ptr<GameObject>> _objects;                 // creation order
     std::vector<Component*> _components;                               // creation order
-    // The components that may still want Update / LateUpdate, in creation order. One whose
-    // class does not override the callback drops out after its first call, so the per-frame
-    // loops touch only the behaviours that run (not every renderer, collider and slider).
+    // The started components that may still want Update / LateUpdate, in creation order
+    // (each joins when it starts). One whose class does not override the callback drops out
+    // after its first call, so the per-frame loops touch only the behaviours that run (not
+    // every renderer, collider and slider, nor the widgets of panels never shown).
     std::vector<Component*> _updating;
     std::vector<Component*> _lateUpdating;
     std::vector<Component*> _pendingStart;

@@ -100,6 +100,18 @@ struct TriggerContact {
     long otherOrder = 0;
 };
 
+// Bullet's default pools hold 4,096 contact manifolds and as many collision algorithms, laid
+// out and linked when the world is made: megabytes written for every battle, though a battle
+// has few volumes touching at once. Beyond the pools Bullet takes memory from the heap, so a
+// crowded moment only allocates; where a manifold lives changes nothing of the simulation.
+btDefaultCollisionConstructionInfo SmallPools() {
+    constexpr int kPoolSize = 256;
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -115,7 +127,7 @@ struct PhysicsWorld::Impl {
     }
 
     Scene& scene;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "game/ambience/decoration_unseen.h"
 #include "game/ambience/perlin_noise.h"
 
 namespace game {
@@ -20,6 +21,7 @@ void FireLightControl::Start() {
 }
 
 void FireLightControl::Update() {
+    if (DecorationUnseen()) return LeaveUpdateLoop();
     if (!fireLight) return;
     const float t = PerlinNoise::Sample(randomValue, engine::Time::time - _startTime);
     fireLight->intensity = minIntensity + (maxIntensity - minIntensity) * t;

@@ -2,10 +2,12 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "game/ambience/decoration_unseen.h"
 
 namespace game {
 
 void MoveTransformForward::Update() {
+    if (DecorationUnseen()) return LeaveUpdateLoop();
     transform().Translate(_direction * engine::Time::deltaTime, engine::Space::World);
 }
 

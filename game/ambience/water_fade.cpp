@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "game/ambience/decoration_unseen.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ void WaterFade::Start() {
 }
 
 void WaterFade::Update() {
+    if (DecorationUnseen()) return LeaveUpdateLoop();
     if (_action && _material) (this->*_action)();
 }
 

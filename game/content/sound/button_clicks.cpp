@@ -1,5 +1,7 @@
 #include "game/content/sound/button_clicks.h"
 
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -24,10 +26,17 @@ void ButtonClicks::Update() {
 }
 
 void ButtonClicks::HookButtons() {
-    for (engine::GameObject* object : gameObject().scene().Objects()) {
-        auto* button = object->GetComponent<engine::Button>();
-        if (!button || object->GetComponent<ClickHooked>()) continue;
-        object->AddComponent<ClickHooked>();
+    // Only what was made since the last search can be a button not hooked yet.
+    engine::Scene& scene = gameObject().scene();
+    std::vector<engine::Button*> found;
+    for (engine::Component* component : scene.ComponentsCreatedAfter(_searchedUpTo))
+        if (auto* button = dynamic_cast<engine::Button*>(component)) found.push_back(button);
+    _searchedUpTo = scene.lastCreationIndex();
+    for (engine::Button* button : found) {
+        engine::GameObject& object = button->gameObject();
+        // The object's first button is the one that clicks, once, whoever else hooks it.
+        if (object.GetComponent<engine::Button>() != button || object.GetComponent<ClickHooked>()) continue;
+        object.AddComponent<ClickHooked>();
         button->onClick.AddListener([source = click] {
             if (source) source->Play();
         });

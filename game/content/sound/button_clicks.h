@@ -25,6 +25,7 @@ private:
     void HookButtons();
 
     float _sinceScan = kRescanSeconds;  // the first frame searches at once
+    long _searchedUpTo = 0;             // the scene's last creation number at the last search
     int _hooked = 0;
 };
 

@@ -4,7 +4,9 @@
 #include <mutex>
 #include <set>
 
+#include "engine/audio/audio_backend.h"
 #include "engine/core/log.h"
+#include "game/content/sound/synth.h"
 #include "game/content/sound/sound_recipes.h"
 
 namespace game::sound {
@@ -26,8 +28,38 @@ const SoundLibrary& SoundLibrary::Shared() {
     return library;
 }
 
+namespace {
+
+// The whole library's sound, made at once the first time any deferred clip is heard.
+struct Synthesised {
+    std::once_flag once;
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+};
+
+}  // namespace
+
 SoundLibrary::SoundLibrary() {
-    for (auto& clip : MakeAllClips()) Add(std::move(clip));
+    if (!engine::AudioBackend::Silent()) {
+        for (auto& clip : MakeAllClips()) Add(std::move(clip));
+        return;
+    }
+    // Nobody hears a headless run: the recipes only measure each clip (a battle needs their
+    // lengths, which decide how long a sound counts as playing), and the sound itself is made
+    // only if something reads a clip's samples.
+    std::vector<std::shared_ptr<engine::AudioClip>> measured;
+    {
+        MeasureOnly measuring;
+        measured = MakeAllClips();
+    }
+    auto made = std::make_shared<Synthesised>();
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+        if (!measured[i]) continue;
+        Add(engine::AudioClip::CreateDeferred(
+            measured[i]->name(), measured[i]->samples().size(), measured[i]->sampleRate(), [made, i] {
+                std::call_once(made->once, [&made] { made->clips = MakeAllClips(); });
+                return made->clips[i] ? made->clips[i]->samples() : std::vector<float>{};
+            }));
+    }
 }
 
 void SoundLibrary::Add(std::shared_ptr<engine::AudioClip> clip) {

@@ -1,6 +1,8 @@
 // Every clip the game plays, synthesised once per run on first use and shared by the scenes
-// (the battle, the map and the rest). A clip is asked for by name; a name the library does not
-// know is one log line and an absent clip, so that place stays silent.
+// (the battle, the map and the rest). Where nothing can be heard (the silent audio backend of
+// headless runs) the clips are only measured, and their samples made when first read. A clip
+// is asked for by name; a name the library does not know is one log line and an absent clip,
+// so that place stays silent.
 #pragma once
 
 #include <memory>

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "game/content/sound/synth.h"
 
@@ -218,11 +219,12 @@ void AddWind(Samples& out, float seconds, float lowHz, float highHz, float level
              float gustHz) {
     Samples wind;
     AddNoise(wind, {lowHz, highHz, 0.0f, 0.0f, 1.0f, seed}, seconds);
+    EnsureLength(out, wind.size());
+    if (MeasuringOnly()) return;
     const double twoPi = 2.0 * std::numbers::pi;
     for (std::size_t i = 0; i < wind.size(); ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         const double gust = 0.65 + 0.25 * std::sin(twoPi * gustHz * t) + 0.1 * std::sin(twoPi * gustHz * 2.7 * t + 1.3);
-        if (i >= out.size()) out.resize(i + 1, 0.0f);
         out[i] += level * static_cast<float>(gust) * wind[i];
     }
 }
@@ -262,44 +264,44 @@ void Beds(Clips& out) {
         Samples s;
         AddWind(s, length, 150.0f, 1200.0f, 0.5f, 201, 0.125f);
         AddBirds(s, length, 202, 3200.0f);
-        out.push_back(Loop("Bed meadow", s));
+        out.push_back(Loop("Bed meadow", std::move(s)));
     }
     {
         Samples s;
         AddWind(s, length, 250.0f, 2200.0f, 0.6f, 211, 0.25f);
         AddBirds(s, length, 212, 2400.0f);
-        out.push_back(Loop("Bed hills", s));
+        out.push_back(Loop("Bed hills", std::move(s)));
     }
     {
         Samples s;  // a cold howl: a narrow band that swells
         AddWind(s, length, 500.0f, 1400.0f, 0.8f, 221, 0.125f);
         AddWind(s, length, 60.0f, 400.0f, 0.4f, 222, 0.375f);
-        out.push_back(Loop("Bed snow", s));
+        out.push_back(Loop("Bed snow", std::move(s)));
     }
     {
         Samples s;  // dead lands: low wind over a slow dark drone
         AddWind(s, length, 80.0f, 700.0f, 0.6f, 231, 0.125f);
         AddHum(s, length, 55.0f, 0.12f);
-        out.push_back(Loop("Bed wastes", s));
+        out.push_back(Loop("Bed wastes", std::move(s)));
     }
     {
         Samples s;  // fire: a low roar and crackling
         AddWind(s, length, 40.0f, 500.0f, 0.7f, 241, 0.25f);
         AddCrackle(s, length, 242, 0.5f);
-        out.push_back(Loop("Bed fire", s));
+        out.push_back(Loop("Bed fire", std::move(s)));
     }
     {
         Samples s;  // machines: mains hum, a fan, and a clank every two seconds
         AddHum(s, length, 60.0f, 0.3f);
         AddWind(s, length, 300.0f, 3000.0f, 0.25f, 251, 0.5f);
         for (float at = 0.5f; at < length - 0.3f; at += 2.0f) AddRing(s, 420.0f, 0.25f, 18.0f, 0.25f, at);
-        out.push_back(Loop("Bed machines", s));
+        out.push_back(Loop("Bed machines", std::move(s)));
     }
     {
         Samples s;  // the crackle of a single fire, faded in and out with its flames
         AddWind(s, 4.0f + kLoopCrossfade, 60.0f, 700.0f, 0.4f, 261, 0.5f);
         AddCrackle(s, 4.0f + kLoopCrossfade, 262, 0.8f);
-        out.push_back(Loop("Fire crackle", s));
+        out.push_back(Loop("Fire crackle", std::move(s)));
     }
 }
 

@@ -14,9 +14,7 @@ std::size_t SampleCount(float seconds) {
     return seconds > 0.0f ? static_cast<std::size_t>(seconds * static_cast<float>(kSampleRate)) : 0;
 }
 
-void EnsureLength(Samples& out, std::size_t length) {
-    if (out.size() < length) out.resize(length, 0.0f);
-}
+thread_local bool measuring = false;
 
 float Shape(Wave wave, double phase) {
     const double cycle = phase / kTwoPi - std::floor(phase / kTwoPi);
@@ -37,6 +35,14 @@ float Envelope(float t, float attack, float decay) {
 
 }  // namespace
 
+MeasureOnly::MeasureOnly() : _wasMeasuring(measuring) { measuring = true; }
+MeasureOnly::~MeasureOnly() { measuring = _wasMeasuring; }
+bool MeasuringOnly() { return measuring; }
+
+void EnsureLength(Samples& out, std::size_t length) {
+    if (out.size() < length) out.resize(length, 0.0f);
+}
+
 float Noise::Next() {
     _state ^= _state << 13;
     _state ^= _state >> 17;
@@ -50,6 +56,7 @@ void AddTone(Samples& out, const Voice& voice, float seconds, float at) {
     const std::size_t first = SampleCount(at);
     const std::size_t count = SampleCount(seconds);
     EnsureLength(out, first + count);
+    if (measuring) return;
     const double ratio = voice.startHz > 0.0f && voice.endHz > 0.0f
                              ? std::log(static_cast<double>(voice.endHz) / voice.startHz)
                              : 0.0;
@@ -68,6 +75,7 @@ void AddNoise(Samples& out, const NoiseBurst& burst, float seconds, float at) {
     const std::size_t first = SampleCount(at);
     const std::size_t count = SampleCount(seconds);
     EnsureLength(out, first + count);
+    if (measuring) return;
     Noise noise(burst.seed);
     // One-pole filters: the high-pass removes what lies below the band, the low-pass above.
     const float highPass = std::exp(-static_cast<float>(kTwoPi) * burst.lowHz / kSampleRate);
@@ -97,6 +105,7 @@ void AddRing(Samples& out, float baseHz, float seconds, float decay, float level
 }
 
 void LowPass(Samples& samples, float cutoffHz) {
+    if (measuring) return;
     const float a = std::exp(-static_cast<float>(kTwoPi) * cutoffHz / kSampleRate);
     float state = 0.0f;
     for (float& s : samples) {
@@ -106,6 +115,7 @@ void LowPass(Samples& samples, float cutoffHz) {
 }
 
 void Normalize(Samples& samples, float peak) {
+    if (measuring) return;
     float loudest = 0.0f;
     for (float s : samples) loudest = std::max(loudest, std::abs(s));
     if (loudest <= 1e-9f) return;
@@ -114,6 +124,7 @@ void Normalize(Samples& samples, float peak) {
 }
 
 void FadeEnds(Samples& samples, float seconds) {
+    if (measuring) return;
     const std::size_t fade = std::min(SampleCount(seconds), samples.size() / 2);
     for (std::size_t i = 0; i < fade; ++i) {
         const float g = static_cast<float>(i) / static_cast<float>(fade);
@@ -126,6 +137,10 @@ void MakeLoop(Samples& samples, float crossfadeSeconds) {
     const std::size_t fade = std::min(SampleCount(crossfadeSeconds), samples.size() / 2);
     if (fade == 0) return;
     const std::size_t keep = samples.size() - fade;
+    if (measuring) {
+        samples.resize(keep);
+        return;
+    }
     // The head fades in while the tail (which followed the loop's end) fades out over it.
     for (std::size_t i = 0; i < fade; ++i) {
         const float g = static_cast<float>(i) / static_cast<float>(fade);

@@ -3,6 +3,7 @@
 // sound files and a clip sounds the same on every machine.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,6 +53,23 @@ struct NoiseBurst {
     float level = 1.0f;
     std::uint32_t seed = 1;
 };
+
+// While one of these lives, the building blocks on this thread only size their buffers and
+// make no sound: the recipes then run in a moment and still tell each clip's exact length.
+class MeasureOnly {
+public:
+    MeasureOnly();
+    ~MeasureOnly();
+    MeasureOnly(const MeasureOnly&) = delete;
+    MeasureOnly& operator=(const MeasureOnly&) = delete;
+
+private:
+    bool _wasMeasuring;
+};
+bool MeasuringOnly();
+
+// Grows `out` with silence to at least `length` samples.
+void EnsureLength(Samples& out, std::size_t length);
 
 Samples Silence(float seconds);
 // Adds a tone (or a noise burst) starting `at` seconds into `out`, growing `out` as needed.

@@ -1,5 +1,5 @@
-// The per-frame loops visit only the components that run each frame: those without an Update
-// or LateUpdate of their own drop out, the others keep their creation order.
+// The per-frame loops visit only the started components that run each frame: those without an
+// Update or LateUpdate of their own drop out, the others keep their creation order.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -96,6 +96,25 @@ TEST_F(SceneUpdateListTest, SkippedComponentsStayInTheLoopUntilTheyRunAgain) {
         engine::Destroy(ticker.gameObject());
         Step();
     }
+}
+
+// A component that starts late (its object shown only later, or it was disabled) still runs
+// in its creation place among those that ran from the first frame.
+TEST_F(SceneUpdateListTest, AComponentThatStartsLateRunsInItsCreationPlace) {
+    MakeTicker("a");
+    Ticker& hidden = MakeTicker("hidden");
+    hidden.gameObject().SetActive(false);
+    Ticker& off = MakeTicker("off");
+    off.SetEnabled(false);
+    MakeTicker("b");
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Update", "b.Update", "a.Late", "b.Late"}));
+    off.SetEnabled(true);
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Update", "off.Update", "b.Update", "a.Late",
+                                                 "off.Late", "b.Late"}));
+    hidden.gameObject().SetActive(true);
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Update", "hidden.Update", "off.Update",
+                                                 "b.Update", "a.Late", "hidden.Late", "off.Late",
+                                                 "b.Late"}));
 }
 
 TEST_F(SceneUpdateListTest, ADestroyedComponentLeavesTheLoopAtTheEndOfItsFrame) {

@@ -7,13 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "game/ambience/clouds_control.h"
+#include "game/ambience/fire_light_control.h"
 #include "game/ambience/move_transform.h"
 #include "game/ambience/move_transform_forward.h"
 #include "game/ambience/rotate_transform_local.h"
 #include "game/ambience/simple_rotation.h"
 #include "game/ambience/sun_control.h"
+#include "game/ambience/water_fade.h"
 #include "support/scene_test.h"
 
 namespace game {
@@ -111,6 +117,42 @@ TEST_F(MoversTest, NothingMovesAtTimeScaleZero) {
         ExpectNear(object->transform().position(), {0.0f, 0.0f, 0.0f}, object->name());
         ExpectNear(object->transform().forward(), {1.0f, 0.0f, 0.0f}, object->name());
     }
+}
+
+// Where no frame is drawn (headless runs, the simulator) decorations have nothing to do: they
+// stand still, the fire's light holds, and its draw from the game's random numbers is still
+// made when it starts, so that a battle draws the same numbers drawn or not.
+TEST_F(MoversTest, WhereNoFrameIsDrawnDecorationsStandStillButDrawAsBefore) {
+    engine::Renderer::SetFramesDrawn(false);
+    engine::GameObject& clouds = Turned("Clouds");
+    clouds.AddComponent<CloudsControl>().cloudsMoveSpeed_x = 3.0f;
+    engine::GameObject& sun = Turned("Sun");
+    sun.AddComponent<SunControl>().sunRotationSpeed_y = 30.0f;
+    engine::GameObject& prop = Turned("Prop");
+    prop.AddComponent<MoveTransform>()._direction = {1.0f, 0.0f, 0.0f};
+    engine::GameObject& drone = Turned("Drone");
+    drone.AddComponent<MoveTransformForward>()._direction = {1.0f, 0.0f, 0.0f};
+    drone.AddComponent<SimpleRotation>().speed = 45.0f;
+    engine::GameObject& ring = Turned("Ring");
+    ring.AddComponent<RotateTransformLocal>()._rotation = {10.0f, 20.0f, 30.0f};
+    auto& water = scene().CreateGameObject("Water overlay").AddComponent<WaterFade>();
+    water._material = engine::Material::Create("Water", {0.1f, 0.3f, 0.8f, 0.6f});
+    water._speed = 1.0f;
+    engine::GameObject& flames = scene().CreateGameObject("Flames");
+    flames.AddComponent<engine::Light>().intensity = 7.0f;
+    auto& fire = flames.AddComponent<FireLightControl>();
+    engine::Random::QueueFloat(123.0f);
+
+    StepSeconds(1.0f);
+    for (engine::GameObject* object : {&clouds, &sun, &prop, &drone, &ring}) {
+        ExpectNear(object->transform().position(), {0.0f, 0.0f, 0.0f}, object->name());
+        ExpectNear(object->transform().forward(), {1.0f, 0.0f, 0.0f}, object->name());
+    }
+    EXPECT_EQ(water._material->color.a, 0.0f);
+    EXPECT_EQ(fire.randomValue, 123.0f);
+    ASSERT_TRUE(fire.fireLight);
+    EXPECT_EQ(fire.fireLight->intensity, 7.0f);
+    engine::Renderer::SetFramesDrawn(true);
 }
 
 TEST_F(MoversTest, SunControlTurnsAboutItsOwnYAfterItsTilt) {
