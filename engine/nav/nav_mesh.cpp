@@ -32,6 +32,7 @@
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/nav/nav_mesh_walkable.h"
 #include "engine/nav/nav_query.h"
+#include "engine/nav/nav_rasterizer.h"
 #include "engine/nav/nav_trace.h"
 #include "engine/nav/path_corridor.h"
 
@@ -158,6 +159,27 @@ struct BakeResult {
     std::vector<std::string> logs;
 };
 
+// Detour turns the polygon mesh's grid corners into world positions with a multiply-add,
+// which its arm64 build fuses into one rounding and its x86-64 build does not: every height
+// came out a last bit apart. The corners are put again where the game's own arithmetic puts
+// them, so that the same ground bakes the same mesh on every CPU (nav_trace's digest).
+// False when the data is not laid out as expected (left as it is).
+bool PlaceGridCorners(unsigned char* data, int dataSize, const rcPolyMesh& pmesh) {
+    const int headerSize = dtAlign4(static_cast<int>(sizeof(dtMeshHeader)));
+    const auto* header = reinterpret_cast<const dtMeshHeader*>(data);
+    if (dataSize < headerSize || header->magic != DT_NAVMESH_MAGIC || header->vertCount < pmesh.nverts ||
+        dataSize < headerSize + static_cast<int>(sizeof(float)) * 3 * pmesh.nverts)
+        return false;
+    auto* verts = reinterpret_cast<float*>(data + headerSize);
+    for (int i = 0; i < pmesh.nverts; ++i) {
+        const unsigned short* grid = &pmesh.verts[i * 3];
+        verts[i * 3 + 0] = pmesh.bmin[0] + static_cast<float>(grid[0]) * pmesh.cs;
+        verts[i * 3 + 1] = pmesh.bmin[1] + static_cast<float>(grid[1]) * pmesh.ch;
+        verts[i * 3 + 2] = pmesh.bmin[2] + static_cast<float>(grid[2]) * pmesh.cs;
+    }
+    return true;
+}
+
 // Recast and Detour on the bake's own copies only: safe on another thread.
 BakeResult BakeMesh(BakeInput input) {
     BakeResult result;
@@ -202,7 +224,7 @@ BakeResult BakeMesh(BakeInput input) {
     const int ntris = static_cast<int>(input.tris.size() / 3);
     std::vector<unsigned char> areas(ntris, 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, input.verts.data(), nverts, input.tris.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, input.verts.data(), nverts, input.tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
+    if (!RasterizeTriangles(ctx, input.verts.data(), input.tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
         return fail("rasterizing");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -258,6 +280,8 @@ BakeResult BakeMesh(BakeInput input) {
     params.ch = cfg.ch;
     params.buildBvTree = true;
     if (!dtCreateNavMeshData(&params, &result.data, &result.dataSize)) return fail("mesh data");
+    if (!PlaceGridCorners(result.data, result.dataSize, *pmesh))
+        result.logs.push_back("NavMesh.Build: unexpected mesh data layout, corners left as Detour placed them");
     result.polygons = pmesh->npolys;
     return result;
 }

@@ -84,6 +84,24 @@ void Mesh(const dtNavMesh& mesh) {
         if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header) polys += tile->header->polyCount;
     std::fprintf(t.file, "mesh polygons %d digest %016llx\n", polys,
                  static_cast<unsigned long long>(MeshDigest(mesh)));
+    if (t.agents) {   // every number, to find the one that differs
+        for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+            const dtMeshTile* tile = mesh.getTile(i);
+            if (!tile || !tile->header) continue;
+            const dtMeshHeader& h = *tile->header;
+            std::fprintf(t.file, "  bounds %a %a %a %a %a %a\n", h.bmin[0], h.bmin[1], h.bmin[2], h.bmax[0], h.bmax[1],
+                         h.bmax[2]);
+            for (int v = 0; v < h.vertCount; ++v)
+                std::fprintf(t.file, "  vert %d %a %a %a\n", v, tile->verts[v * 3], tile->verts[v * 3 + 1],
+                             tile->verts[v * 3 + 2]);
+            for (int v = 0; v < h.detailVertCount; ++v)
+                std::fprintf(t.file, "  detail vert %d %a %a %a\n", v, tile->detailVerts[v * 3],
+                             tile->detailVerts[v * 3 + 1], tile->detailVerts[v * 3 + 2]);
+            for (int v = 0; v < h.detailTriCount; ++v)
+                std::fprintf(t.file, "  detail tri %d %d %d %d %d\n", v, tile->detailTris[v * 4],
+                             tile->detailTris[v * 4 + 1], tile->detailTris[v * 4 + 2], tile->detailTris[v * 4 + 3]);
+        }
+    }
     std::fflush(t.file);
 }
 
