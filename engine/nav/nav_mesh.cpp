@@ -572,6 +572,10 @@ int NavMesh::polygonCount() const {
     Settle();
     return _impl->polygons;
 }
+std::uint64_t NavMesh::meshDigest() const {
+    Settle();
+    return _impl->navMesh ? nav_trace::MeshDigest(*_impl->navMesh) : 0;
+}
 int NavMesh::agentCount() const {
     Settle();
     return _impl->inCrowd;
