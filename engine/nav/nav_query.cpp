@@ -453,6 +453,17 @@ int NavQuery::FindStraightPath(const float* startPos, const float* endPos, const
         Copy(portalRight, start);
         int apexIndex = 0, leftIndex = 0, rightIndex = 0;
         dtPolyRef leftRef = path[0], rightRef = path[0];
+        // A side's corner becomes the apex and a corner of the path; the funnel starts again
+        // from it. True when the walk must stop.
+        auto turn = [&](const float* corner, int cornerIndex, dtPolyRef ref) {
+            Copy(apex, corner);
+            apexIndex = cornerIndex;
+            if (append(apex, ref == 0 ? kCornerEnd : 0, ref)) return true;
+            Copy(portalLeft, apex);
+            Copy(portalRight, apex);
+            leftIndex = rightIndex = apexIndex;
+            return false;
+        };
         for (int i = 0; i < pathCount; ++i) {
             float left[3], right[3];
             if (i + 1 < pathCount) {
@@ -478,12 +489,7 @@ int NavQuery::FindStraightPath(const float* startPos, const float* endPos, const
                     rightRef = i + 1 < pathCount ? path[i + 1] : 0;
                     rightIndex = i;
                 } else {   // the right side crosses the left: the left corner is a turn
-                    Copy(apex, portalLeft);
-                    apexIndex = leftIndex;
-                    if (append(apex, leftRef == 0 ? kCornerEnd : 0, leftRef)) return count;
-                    Copy(portalLeft, apex);
-                    Copy(portalRight, apex);
-                    leftIndex = rightIndex = apexIndex;
+                    if (turn(portalLeft, leftIndex, leftRef)) return count;
                     i = apexIndex;
                     continue;
                 }
@@ -495,12 +501,7 @@ int NavQuery::FindStraightPath(const float* startPos, const float* endPos, const
                     leftRef = i + 1 < pathCount ? path[i + 1] : 0;
                     leftIndex = i;
                 } else {
-                    Copy(apex, portalRight);
-                    apexIndex = rightIndex;
-                    if (append(apex, rightRef == 0 ? kCornerEnd : 0, rightRef)) return count;
-                    Copy(portalLeft, apex);
-                    Copy(portalRight, apex);
-                    leftIndex = rightIndex = apexIndex;
+                    if (turn(portalRight, rightIndex, rightRef)) return count;
                     i = apexIndex;
                     continue;
                 }

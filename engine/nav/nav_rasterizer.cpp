@@ -44,6 +44,15 @@ void Divide(const float* in, int count, float* below, int& belowCount, float* ab
     aboveCount = n;
 }
 
+// The lowest and highest coordinate `axis` of the points.
+void Extent(const float* points, int count, int axis, float& low, float& high) {
+    low = high = points[axis];
+    for (int i = 1; i < count; ++i) {
+        low = std::min(low, points[i * 3 + axis]);
+        high = std::max(high, points[i * 3 + axis]);
+    }
+}
+
 bool RasterizeTriangle(rcContext& context, const float* v0, const float* v1, const float* v2, unsigned char area,
                        rcHeightfield& hf, float invCell, float invHeight, int flagMergeThreshold) {
     const float* bmin = hf.bmin;
@@ -75,11 +84,8 @@ bool RasterizeTriangle(rcContext& context, const float* v0, const float* v1, con
         Divide(in, inCount, row, rowCount, cell, inCount, rowStart + cs, 2);
         std::swap(in, cell);
         if (rowCount < 3) continue;
-        float minX = row[0], maxX = row[0];
-        for (int i = 1; i < rowCount; ++i) {
-            minX = std::min(minX, row[i * 3]);
-            maxX = std::max(maxX, row[i * 3]);
-        }
+        float minX, maxX;
+        Extent(row, rowCount, 0, minX, maxX);
         const int column0 = std::clamp(static_cast<int>((minX - bmin[0]) * invCell), 0, hf.width - 1);
         const int column1 = std::clamp(static_cast<int>((maxX - bmin[0]) * invCell), 0, hf.width - 1);
         int cellCount = 0, restCount = rowCount;
@@ -88,11 +94,8 @@ bool RasterizeTriangle(rcContext& context, const float* v0, const float* v1, con
             Divide(row, restCount, cell, cellCount, rest, restCount, columnStart + cs, 0);
             std::swap(row, rest);
             if (cellCount < 3) continue;
-            float low = cell[1], high = cell[1];
-            for (int i = 1; i < cellCount; ++i) {
-                low = std::min(low, cell[i * 3 + 1]);
-                high = std::max(high, cell[i * 3 + 1]);
-            }
+            float low, high;
+            Extent(cell, cellCount, 1, low, high);
             low -= bmin[1];
             high -= bmin[1];
             if (high < 0.0f || low > fieldHeight) continue;

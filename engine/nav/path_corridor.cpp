@@ -38,6 +38,17 @@ void Store(dtPathCorridor& corridor, const float* pos, const float* target, cons
     corridor.setCorridor(end, path.data(), static_cast<int>(path.size()));
 }
 
+// A move along the surface: where it ended and the polygons it went through.
+struct Move {
+    float result[3];
+    dtPolyRef visited[kMaxMoveVisited];
+    int count = 0;
+
+    bool Along(NavQuery& query, dtPolyRef from, const float* start, const float* end) {
+        return query.MoveAlongSurface(from, start, end, result, visited, count, kMaxMoveVisited);
+    }
+};
+
 std::vector<dtPolyRef>& Scratch() {
     static thread_local std::vector<dtPolyRef> path;
     return path;
@@ -48,12 +59,11 @@ std::vector<dtPolyRef>& Scratch() {
 bool MovePosition(dtPathCorridor& corridor, const float* pos, NavQuery& query) {
     const dtPolyRef* path = corridor.getPath();
     const int count = corridor.getPathCount();
-    if (count <= 0) return false;
-    float result[3];
-    dtPolyRef visited[kMaxMoveVisited];
-    int visitedCount = 0;
-    if (!query.MoveAlongSurface(path[0], corridor.getPos(), pos, result, visited, visitedCount, kMaxMoveVisited))
-        return false;
+    Move move;
+    if (count <= 0 || !move.Along(query, path[0], corridor.getPos(), pos)) return false;
+    float* result = move.result;
+    const dtPolyRef* visited = move.visited;
+    const int visitedCount = move.count;
     // The polygons walked through, backwards, then the path beyond the furthest one it shares.
     std::vector<dtPolyRef>& merged = Scratch();
     merged.clear();
@@ -75,13 +85,11 @@ bool MovePosition(dtPathCorridor& corridor, const float* pos, NavQuery& query) {
 bool MoveTarget(dtPathCorridor& corridor, const float* pos, NavQuery& query) {
     const dtPolyRef* path = corridor.getPath();
     const int count = corridor.getPathCount();
-    if (count <= 0) return false;
-    float result[3];
-    dtPolyRef visited[kMaxMoveVisited];
-    int visitedCount = 0;
-    if (!query.MoveAlongSurface(path[count - 1], corridor.getTarget(), pos, result, visited, visitedCount,
-                                kMaxMoveVisited))
-        return false;
+    Move move;
+    if (count <= 0 || !move.Along(query, path[count - 1], corridor.getTarget(), pos)) return false;
+    const float* result = move.result;
+    const dtPolyRef* visited = move.visited;
+    const int visitedCount = move.count;
     // The path up to the first polygon it shares with the move, then the rest of the move.
     std::vector<dtPolyRef>& merged = Scratch();
     const Furthest shared = FindShared(path, count, visited, visitedCount, false);
