@@ -160,8 +160,12 @@ void VelocitySampler::SampleAdaptive(const float* pos, float radius, float maxSp
 
     // The pattern: the centre, then per ring the desired direction (every other ring turned by
     // half a division) and its neighbours alternately to the right and the left.
-    const float step = 2.0f * 3.14159265f / static_cast<float>(divisions);
-    const float cosStep = stable::Cos(step), sinStep = stable::Sin(step);
+    if (divisions != _turnsFor) {   // the same few angles for every agent: worked out once
+        const float step = 2.0f * 3.14159265f / static_cast<float>(divisions);
+        _turns = {stable::Cos(step), stable::Sin(step), stable::Cos(step * 0.5f), stable::Sin(step * 0.5f)};
+        _turnsFor = divisions;
+    }
+    const float cosStep = _turns.cosStep, sinStep = _turns.sinStep;
     float directions[2][2];
     {
         float x = desiredVel[0], z = desiredVel[2];
@@ -170,7 +174,7 @@ void VelocitySampler::SampleAdaptive(const float* pos, float radius, float maxSp
             x /= length;
             z /= length;
         }
-        const float c = stable::Cos(step * 0.5f), s = stable::Sin(step * 0.5f);
+        const float c = _turns.cosHalf, s = _turns.sinHalf;
         directions[0][0] = x;
         directions[0][1] = z;
         directions[1][0] = x * c - z * s;

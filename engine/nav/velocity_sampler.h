@@ -42,6 +42,12 @@ private:
     Segment _segment[kMaxSegments];
     int _circles = 0, _segments = 0;
     float _invMaxSpeed = 0.0f;
+    // The pattern's turns by a division and by half of one, for `_turnsFor` divisions.
+    struct Turns {
+        float cosStep, sinStep, cosHalf, sinHalf;
+    };
+    Turns _turns{};
+    int _turnsFor = 0;
 };
 
 }  // namespace engine
