@@ -374,6 +374,7 @@ struct NavMesh::Impl {
 
     // Takes a mesh's data (allocated by Detour, freed by the mesh) into the scene's mesh.
     bool Adopt(unsigned char* data, int dataSize, int polygonCount) {
+        nav.Unbind();
         navMesh.reset(dtAllocNavMesh());
         if (!navMesh || dtStatusFailed(navMesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
             if (!navMesh) dtFree(data);
@@ -644,6 +645,7 @@ bool NavMesh::Build() {
         }
     }
 
+    im.nav.Unbind();
     im.navMesh.reset();
     im.query.reset();
     if (tris.empty()) {

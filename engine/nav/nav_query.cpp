@@ -37,7 +37,7 @@ void LocalWalls::Reset() {
 }
 
 bool NavQuery::Bind(const dtNavMesh& mesh, unsigned short includeFlags) {
-    _tile = nullptr;
+    Unbind();
     const dtMeshTile* only = nullptr;
     for (int i = 0; i < mesh.getMaxTiles(); ++i) {
         const dtMeshTile* tile = mesh.getTile(i);

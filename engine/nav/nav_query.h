@@ -34,6 +34,7 @@ public:
     // Reads the mesh's only tile; polygons pass when their flags meet `includeFlags`. False
     // (and every query then fails) when the mesh has no tile or more than one.
     bool Bind(const dtNavMesh& mesh, unsigned short includeFlags);
+    void Unbind() { _tile = nullptr; }   // before the mesh goes: every query then fails
     bool bound() const { return _tile != nullptr; }
 
     bool Walkable(dtPolyRef ref) const { return Poly(ref) >= 0; }
