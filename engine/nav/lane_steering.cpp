@@ -99,23 +99,22 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, NavQuery& query, cons
     // Neighbours at equal distances rank as they come by cells of twice the range.
     BuildGrid(std::max(2.0f * maxRange, kMinCellSize));
 
-    for (int i = 0; i < count; ++i) {
-        if (agents[i].standing) continue;
-        dtCrowdAgent& ag = *agents[i].agent;
-        // Walls near the agent, looked up again once it has gone a quarter of its range.
-        const float wallRefresh = ag.params.collisionQueryRange * 0.25f;
-        LocalWalls& walls = *agents[i].walls;
-        if (dtVdist2DSqr(ag.npos, walls.center) > dtSqr(wallRefresh))
-            query.FindLocalWalls(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, walls);
-        FindNeighbours(agents, i);
-        LookAhead(agents[i], query, deltaTime, lookAheadFrames);
-    }
-    for (int i = 0; i < count; ++i)
-        if (!agents[i].standing) Steer(agents, i);
-    // What avoidance reads of each neighbour, side by side instead of across agent records.
+    // Each walker's surroundings, look-ahead and desired velocity: these read the others only
+    // through the step's copies (_x, _z, the grid), so one pass over the agents does them all.
+    // Then what avoidance reads of each agent, side by side instead of across agent records.
     _motion.resize(count);
     for (int i = 0; i < count; ++i) {
-        const dtCrowdAgent& ag = *agents[i].agent;
+        dtCrowdAgent& ag = *agents[i].agent;
+        if (!agents[i].standing) {
+            // Walls near the agent, looked up again once it has gone a quarter of its range.
+            const float wallRefresh = ag.params.collisionQueryRange * 0.25f;
+            LocalWalls& walls = *agents[i].walls;
+            if (dtVdist2DSqr(ag.npos, walls.center) > dtSqr(wallRefresh))
+                query.FindLocalWalls(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, walls);
+            FindNeighbours(agents, i);
+            LookAhead(agents[i], query, deltaTime, lookAheadFrames);
+            Steer(agents, i);
+        }
         Motion& motion = _motion[i];
         dtVcopy(motion.pos, ag.npos);
         dtVcopy(motion.vel, ag.vel);
@@ -123,32 +122,29 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, NavQuery& query, cons
         motion.radius = ag.params.radius;
     }
 
-    // Velocity sampling around neighbours and walls; everyone's desired velocity is known.
+    // Velocity sampling around neighbours (as they were: _motion) and walls, then the move
+    // within the acceleration limit.
     for (int i = 0; i < count; ++i) {
         if (agents[i].standing) continue;
         dtCrowdAgent& ag = *agents[i].agent;
-        if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
+        if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
+            _avoidance.Reset();
+            const int* neighbours = &_neighbours[static_cast<size_t>(i) * kMaxNeighbours];
+            for (int j = 0; j < _neighbourCount[i]; ++j) {
+                const Motion& other = _motion[neighbours[j]];
+                _avoidance.AddCircle(other.pos, other.radius, other.vel, other.dvel);
+            }
+            const LocalWalls& walls = *agents[i].walls;
+            for (int j = 0; j < walls.count; ++j) {
+                const float* segment = walls.Segment(j);
+                if (nav_geometry::TriArea2D(ag.npos, segment, segment + 3) < 0.0f) continue;   // behind the agent
+                _avoidance.AddSegment(segment, segment + 3);
+            }
+            _avoidance.SampleAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
+                                      avoidance);
+        } else {
             dtVcopy(ag.nvel, ag.dvel);
-            continue;
         }
-        _avoidance.Reset();
-        const int* neighbours = &_neighbours[static_cast<size_t>(i) * kMaxNeighbours];
-        for (int j = 0; j < _neighbourCount[i]; ++j) {
-            const Motion& other = _motion[neighbours[j]];
-            _avoidance.AddCircle(other.pos, other.radius, other.vel, other.dvel);
-        }
-        const LocalWalls& walls = *agents[i].walls;
-        for (int j = 0; j < walls.count; ++j) {
-            const float* segment = walls.Segment(j);
-            if (nav_geometry::TriArea2D(ag.npos, segment, segment + 3) < 0.0f) continue;   // behind the agent
-            _avoidance.AddSegment(segment, segment + 3);
-        }
-        _avoidance.SampleAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel, avoidance);
-    }
-
-    for (int i = 0; i < count; ++i) {
-        if (agents[i].standing) continue;
-        dtCrowdAgent& ag = *agents[i].agent;
         Integrate(ag, deltaTime);
         _x[i] = ag.npos[0];
         _z[i] = ag.npos[2];

@@ -23,14 +23,11 @@ float Distance2D(const float* a, const float* b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
-// When a circle of radius r0 at c0 moving at v meets one of r1 at c1: the times of first and
-// last touch, in units of v. False when it never does.
-bool SweepCircleCircle(const float* c0, float r0, const float* v, const float* c1, float r1, float& tmin,
-                       float& tmax) {
+// When a circle moving at v from the agent's place meets a neighbour, in units of v: the
+// times of first and last touch. `s` is the neighbour's place less the agent's, `c` the
+// squared distance between them less their squared reach. False when they never touch.
+bool SweepCircleCircle(const float* s, float c, const float* v, float& tmin, float& tmax) {
     constexpr float kStill = 0.0001f;
-    const float s[3] = {c1[0] - c0[0], c1[1] - c0[1], c1[2] - c0[2]};
-    const float r = r0 + r1;
-    const float c = Dot2D(s, s) - r * r;
     float a = Dot2D(v, v);
     if (a < kStill) return false;
     const float b = Dot2D(v, s);
@@ -43,10 +40,9 @@ bool SweepCircleCircle(const float* c0, float r0, const float* v, const float* c
     return true;
 }
 
-// Where along the ray from `origin` by `u` it crosses the segment p -> q, in units of u.
-bool RaySegment(const float* origin, const float* u, const float* p, const float* q, float& t) {
-    const float v[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
-    const float w[3] = {origin[0] - p[0], origin[1] - p[1], origin[2] - p[2]};
+// Where along the ray by `u` from the agent it crosses a wall, in units of u. `v` is the wall
+// (q - p) and `w` the agent's place less p.
+bool RaySegment(const float* u, const float* v, const float* w, float& t) {
     float d = Perp2D(u, v);
     if (std::fabs(d) < 1e-6f) return false;
     d = 1.0f / d;
@@ -74,7 +70,7 @@ void VelocitySampler::AddSegment(const float* p, const float* q) {
     Copy(segment.q, q);
 }
 
-void VelocitySampler::Prepare(const float* pos, const float* desiredVel) {
+void VelocitySampler::Prepare(const float* pos, float radius, const float* desiredVel) {
     const float origin[3] = {0.0f, 0.0f, 0.0f};
     for (int i = 0; i < _circles; ++i) {
         Circle& circle = _circle[i];
@@ -90,17 +86,25 @@ void VelocitySampler::Prepare(const float* pos, const float* desiredVel) {
         circle.side[0] = -side * circle.towards[2];
         circle.side[1] = 0.0f;
         circle.side[2] = side * circle.towards[0];
+        // What every candidate's sweep against it starts from.
+        for (int k = 0; k < 3; ++k) circle.offset[k] = circle.pos[k] - pos[k];
+        const float reach = radius + circle.radius;
+        circle.gapSquared = Dot2D(circle.offset, circle.offset) - reach * reach;
     }
     for (int i = 0; i < _segments; ++i) {
         Segment& segment = _segment[i];
         float along;
         segment.touching = DistancePointSegmentSquared2D(pos, segment.p, segment.q, along) < 0.01f * 0.01f;
+        for (int k = 0; k < 3; ++k) {
+            segment.span[k] = segment.q[k] - segment.p[k];
+            segment.fromP[k] = pos[k] - segment.p[k];
+        }
     }
 }
 
 // The penalty of a candidate velocity; `best` (the lowest so far) when it cannot beat it.
-float VelocitySampler::Score(const float* candidate, const float* pos, float radius, const float* vel,
-                             const float* desiredVel, float best, const dtObstacleAvoidanceParams& params) const {
+float VelocitySampler::Score(const float* candidate, const float* vel, const float* desiredVel, float best,
+                             const dtObstacleAvoidanceParams& params) const {
     const float desiredPenalty = params.weightDesVel * (Distance2D(candidate, desiredVel) * _invMaxSpeed);
     const float currentPenalty = params.weightCurVel * (Distance2D(candidate, vel) * _invMaxSpeed);
     // The time of impact below which the candidate scores worse than the best: stop early.
@@ -121,7 +125,7 @@ float VelocitySampler::Score(const float* candidate, const float* pos, float rad
                            0.0f, 1.0f);
         ++sides;
         float tmin = 0.0f, tmax = 0.0f;
-        if (!SweepCircleCircle(pos, radius, relative, circle.pos, circle.radius, tmin, tmax)) continue;
+        if (!SweepCircleCircle(circle.offset, circle.gapSquared, relative, tmin, tmax)) continue;
         if (tmin < 0.0f && tmax > 0.0f) tmin = -tmin * 0.5f;   // overlapping: moving out counts
         if (tmin >= 0.0f && tmin < impact) {
             impact = tmin;
@@ -135,7 +139,7 @@ float VelocitySampler::Score(const float* candidate, const float* pos, float rad
             const float direction[3] = {segment.q[0] - segment.p[0], 0.0f, segment.q[2] - segment.p[2]};
             const float normal[3] = {-direction[2], 0.0f, direction[0]};
             if (Dot2D(normal, candidate) < 0.0f) continue;   // moving away from it
-        } else if (!RaySegment(pos, candidate, segment.p, segment.q, t)) {
+        } else if (!RaySegment(candidate, segment.span, segment.fromP, t)) {
             continue;
         }
         t *= 2.0f;   // walls count less than agents coming closer
@@ -152,7 +156,7 @@ float VelocitySampler::Score(const float* candidate, const float* pos, float rad
 
 void VelocitySampler::SampleAdaptive(const float* pos, float radius, float maxSpeed, const float* vel,
                                      const float* desiredVel, float* out, const dtObstacleAvoidanceParams& params) {
-    Prepare(pos, desiredVel);
+    Prepare(pos, radius, desiredVel);
     _invMaxSpeed = maxSpeed > 0.0f ? 1.0f / maxSpeed : FLT_MAX;
     const int divisions = std::clamp<int>(params.adaptiveDivs, 1, DT_MAX_PATTERN_DIVS);
     const int rings = std::clamp<int>(params.adaptiveRings, 1, DT_MAX_PATTERN_RINGS);
@@ -217,7 +221,7 @@ void VelocitySampler::SampleAdaptive(const float* pos, float radius, float maxSp
             const float candidate[3] = {result[0] + pattern[i * 2] * spread, 0.0f,
                                         result[2] + pattern[i * 2 + 1] * spread};
             if (candidate[0] * candidate[0] + candidate[2] * candidate[2] > limit) continue;
-            const float penalty = Score(candidate, pos, radius, vel, desiredVel, best, params);
+            const float penalty = Score(candidate, vel, desiredVel, best, params);
             if (penalty < best) {
                 best = penalty;
                 Copy(bestVel, candidate);

@@ -29,14 +29,17 @@ private:
     struct Circle {
         float pos[3], vel[3], desiredVel[3], radius;
         float towards[3], side[3];   // the direction to it, and the side preferred passing it
+        float offset[3], gapSquared;   // its place less the agent's; squared distance less reach
     };
     struct Segment {
         float p[3], q[3];
+        float span[3], fromP[3];   // q - p, and the agent's place less p
         bool touching;   // the agent stands on it: only velocities away from it are checked
     };
-    void Prepare(const float* pos, const float* desiredVel);
-    float Score(const float* candidate, const float* pos, float radius, const float* vel, const float* desiredVel,
-                float best, const dtObstacleAvoidanceParams& params) const;
+    void Prepare(const float* pos, float radius, const float* desiredVel);
+    // The penalty of a candidate velocity for the agent Prepare was given.
+    float Score(const float* candidate, const float* vel, const float* desiredVel, float best,
+                const dtObstacleAvoidanceParams& params) const;
 
     Circle _circle[kMaxCircles];
     Segment _segment[kMaxSegments];
