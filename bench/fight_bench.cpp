@@ -6,7 +6,8 @@
 //
 // Each row reports, for the same number of units over the same 600 frames (10 s of game time):
 //   crowd_default_ms  the crowd update of the same battle with DetourCrowd's own settings
-//   crowd_ms          the crowd update with the game's crowd settings, inside the frame
+//   crowd_ms          the crowd update with the game's crowd settings, inside the frame;
+//                     crowd_median_ms and crowd_worst_ms its median and slowest single frame
 //   frame_ms          the whole frame (behaviour, routines, crowd, late updates, destroys)
 //   logic_ms          frame minus crowd: everything the game itself does
 //   physics_ms        the part of logic_ms spent in the physics steps (unit volumes, castles)
@@ -235,14 +236,17 @@ void BM_FightFrame(benchmark::State& state) {
     }
 
     Fight fight(units, engine::NavMeshCrowdSettings{}, drawn);
-    std::vector<double> single;
+    std::vector<double> single, crowdSingle;
     single.reserve(static_cast<std::size_t>(state.max_iterations));
+    crowdSingle.reserve(static_cast<std::size_t>(state.max_iterations));
     bench::AllocationWindow allocated;
     const Clock::time_point start = Clock::now();
     for (auto _ : state) {
         const Clock::time_point before = Clock::now();
+        const Clock::duration crowdBefore = CrowdClock::spent;
         fight.Frame();
         single.push_back(Milliseconds(Clock::now() - before));
+        crowdSingle.push_back(Milliseconds(CrowdClock::spent - crowdBefore));
     }
     const double frameMs = Milliseconds(Clock::now() - start) / static_cast<double>(state.iterations());
     allocated.Close();
@@ -250,9 +254,11 @@ void BM_FightFrame(benchmark::State& state) {
     const double allocs = static_cast<double>(allocated.count()) / frames;
     if (const char* prefix = std::getenv("FIGHT_BENCH_FRAMES")) WriteFrames(prefix, units, drawn, single);
     std::sort(single.begin(), single.end());
-    const auto percentile = [&](double share) {
-        return single[std::min(single.size() - 1, static_cast<std::size_t>(share * single.size()))];
+    std::sort(crowdSingle.begin(), crowdSingle.end());
+    const auto percentileOf = [](const std::vector<double>& sorted, double share) {
+        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(share * sorted.size()))];
     };
+    const auto percentile = [&](double share) { return percentileOf(single, share); };
     const double crowdMs = Milliseconds(CrowdClock::spent) / frames;
     const double physicsMs = Milliseconds(PhysicsClock::spent) / frames;
 
@@ -261,6 +267,8 @@ void BM_FightFrame(benchmark::State& state) {
     state.counters["walking_at_end"] = fight.walking();
     state.counters["crowd_default_ms"] = defaultCrowdMs;
     state.counters["crowd_ms"] = crowdMs;
+    state.counters["crowd_median_ms"] = percentileOf(crowdSingle, 0.5);
+    state.counters["crowd_worst_ms"] = crowdSingle.back();
     state.counters["frame_ms"] = frameMs;
     state.counters["logic_ms"] = frameMs - crowdMs;
     state.counters["physics_ms"] = physicsMs;

@@ -5,12 +5,14 @@
 
 #include <DetourCommon.h>
 
+#include "engine/nav/nav_geometry.h"
+#include "engine/nav/path_corridor.h"
+
 namespace engine {
 
 namespace {
 
 constexpr int kMaxNeighbours = DT_CROWDAGENT_MAX_NEIGHBOURS;
-constexpr int kMaxWallSegments = 8;          // as many as an agent's local boundary holds
 constexpr int kOverlapIterations = 4;
 constexpr float kOverlapResolveShare = 0.7f;   // of half the overlap, per iteration
 constexpr float kMinCellSize = 0.5f;
@@ -73,17 +75,8 @@ void Integrate(dtCrowdAgent& ag, float dt) {
 
 }  // namespace
 
-LaneSteering::LaneSteering() : _avoidance(dtAllocObstacleAvoidanceQuery()) {
-    if (_avoidance && !_avoidance->init(kMaxNeighbours, kMaxWallSegments)) {
-        dtFreeObstacleAvoidanceQuery(_avoidance);
-        _avoidance = nullptr;   // agents then walk their desired velocity
-    }
-}
-
-LaneSteering::~LaneSteering() { dtFreeObstacleAvoidanceQuery(_avoidance); }
-
-void LaneSteering::Step(std::vector<SteeredAgent>& agents, dtNavMeshQuery& query, const dtQueryFilter& filter,
-                        const dtObstacleAvoidanceParams& avoidance, float deltaTime, int lookAheadFrames) {
+void LaneSteering::Step(std::vector<SteeredAgent>& agents, NavQuery& query, const dtObstacleAvoidanceParams& avoidance,
+                        float deltaTime, int lookAheadFrames) {
     ++_frame;
     const int count = static_cast<int>(agents.size());
     _x.resize(count);
@@ -106,22 +99,22 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, dtNavMeshQuery& query
     // Neighbours at equal distances rank as they come by cells of twice the range.
     BuildGrid(std::max(2.0f * maxRange, kMinCellSize));
 
-    for (int i = 0; i < count; ++i) {
-        if (agents[i].standing) continue;
-        dtCrowdAgent& ag = *agents[i].agent;
-        // Walls near the agent, looked up again once it has gone a quarter of its range.
-        const float wallRefresh = ag.params.collisionQueryRange * 0.25f;
-        if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(wallRefresh))
-            ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, &query, &filter);
-        FindNeighbours(agents, i);
-        LookAhead(agents[i], query, filter, deltaTime, lookAheadFrames);
-    }
-    for (int i = 0; i < count; ++i)
-        if (!agents[i].standing) Steer(agents, i);
-    // What avoidance reads of each neighbour, side by side instead of across agent records.
+    // Each walker's surroundings, look-ahead and desired velocity: these read the others only
+    // through the step's copies (_x, _z, the grid), so one pass over the agents does them all.
+    // Then what avoidance reads of each agent, side by side instead of across agent records.
     _motion.resize(count);
     for (int i = 0; i < count; ++i) {
-        const dtCrowdAgent& ag = *agents[i].agent;
+        dtCrowdAgent& ag = *agents[i].agent;
+        if (!agents[i].standing) {
+            // Walls near the agent, looked up again once it has gone a quarter of its range.
+            const float wallRefresh = ag.params.collisionQueryRange * 0.25f;
+            LocalWalls& walls = *agents[i].walls;
+            if (dtVdist2DSqr(ag.npos, walls.center) > dtSqr(wallRefresh))
+                query.FindLocalWalls(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, walls);
+            FindNeighbours(agents, i);
+            LookAhead(agents[i], query, deltaTime, lookAheadFrames);
+            Steer(agents, i);
+        }
         Motion& motion = _motion[i];
         dtVcopy(motion.pos, ag.npos);
         dtVcopy(motion.vel, ag.vel);
@@ -129,32 +122,29 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, dtNavMeshQuery& query
         motion.radius = ag.params.radius;
     }
 
-    // Velocity sampling around neighbours and walls; everyone's desired velocity is known.
+    // Velocity sampling around neighbours (as they were: _motion) and walls, then the move
+    // within the acceleration limit.
     for (int i = 0; i < count; ++i) {
         if (agents[i].standing) continue;
         dtCrowdAgent& ag = *agents[i].agent;
-        if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) || !_avoidance) {
+        if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
+            _avoidance.Reset();
+            const int* neighbours = &_neighbours[static_cast<size_t>(i) * kMaxNeighbours];
+            for (int j = 0; j < _neighbourCount[i]; ++j) {
+                const Motion& other = _motion[neighbours[j]];
+                _avoidance.AddCircle(other.pos, other.radius, other.vel, other.dvel);
+            }
+            const LocalWalls& walls = *agents[i].walls;
+            for (int j = 0; j < walls.count; ++j) {
+                const float* segment = walls.Segment(j);
+                if (nav_geometry::TriArea2D(ag.npos, segment, segment + 3) < 0.0f) continue;   // behind the agent
+                _avoidance.AddSegment(segment, segment + 3);
+            }
+            _avoidance.SampleAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
+                                      avoidance);
+        } else {
             dtVcopy(ag.nvel, ag.dvel);
-            continue;
         }
-        _avoidance->reset();
-        const int* neighbours = &_neighbours[static_cast<size_t>(i) * kMaxNeighbours];
-        for (int j = 0; j < _neighbourCount[i]; ++j) {
-            const Motion& other = _motion[neighbours[j]];
-            _avoidance->addCircle(other.pos, other.radius, other.vel, other.dvel);
-        }
-        for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
-            const float* segment = ag.boundary.getSegment(j);
-            if (dtTriArea2D(ag.npos, segment, segment + 3) < 0.0f) continue;   // behind the agent
-            _avoidance->addSegment(segment, segment + 3);
-        }
-        _avoidance->sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
-                                           &avoidance, nullptr);
-    }
-
-    for (int i = 0; i < count; ++i) {
-        if (agents[i].standing) continue;
-        dtCrowdAgent& ag = *agents[i].agent;
         Integrate(ag, deltaTime);
         _x[i] = ag.npos[0];
         _z[i] = ag.npos[2];
@@ -166,7 +156,7 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, dtNavMeshQuery& query
     for (int i = 0; i < count; ++i) {
         if (agents[i].standing) continue;
         dtCrowdAgent& ag = *agents[i].agent;
-        ag.corridor.movePosition(ag.npos, &query, &filter);
+        path_corridor::MovePosition(ag.corridor, ag.npos, query);
         dtVcopy(ag.npos, ag.corridor.getPos());
         if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
             ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
@@ -283,8 +273,7 @@ void LaneSteering::FindNeighbours(const std::vector<SteeredAgent>& agents, int i
 // The corners of the path ahead and the visibility shortcut, when they may have changed:
 // the path or its first polygon changed, the agent nears a turn, or its turn in the round
 // of `lookAheadFrames` frames has come (the last keeps shortcuts coming on open ground).
-void LaneSteering::LookAhead(SteeredAgent& steered, dtNavMeshQuery& query, const dtQueryFilter& filter,
-                             float deltaTime, int lookAheadFrames) {
+void LaneSteering::LookAhead(SteeredAgent& steered, const NavQuery& query, float deltaTime, int lookAheadFrames) {
     dtCrowdAgent& ag = *steered.agent;
     if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) {
         ag.ncorners = 0;
@@ -298,11 +287,11 @@ void LaneSteering::LookAhead(SteeredAgent& steered, dtNavMeshQuery& query, const
         due = dtVdist2DSqr(ag.npos, &ag.cornerVerts[0]) < reach * reach;
     }
     if (!due) return;
-    ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
-                                          &query, &filter);
+    ag.ncorners = path_corridor::FindCorners(ag.corridor, ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
+                                             DT_CROWDAGENT_MAX_CORNERS, query);
     if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag.ncorners > 0) {
         const float* target = &ag.cornerVerts[std::min(1, ag.ncorners - 1) * 3];
-        ag.corridor.optimizePathVisibility(target, ag.params.pathOptimizationRange, &query, &filter);
+        path_corridor::OptimizeVisibility(ag.corridor, target, ag.params.pathOptimizationRange, query);
     }
     *steered.cornersStale = false;
     *steered.cornersPoly = ag.corridor.getFirstPoly();

@@ -9,14 +9,18 @@
 //   - no path validity checks: the mesh only changes by a new bake, which re-plans everything.
 // The rest (steering towards the corners, separation, velocity sampling around neighbours
 // and walls, the acceleration limit, resolving overlaps, sliding along the mesh) follows
-// DetourCrowd's update, so agents move as they do under it.
+// DetourCrowd's update, so agents move as they do under it. Every query and every sum of it
+// is the game's own code (nav_query.h, path_corridor.h, velocity_sampler.h): Detour's
+// compiled ones round differently on arm64, and a replay must end the same on a phone.
 #pragma once
 
 #include <vector>
 
 #include <DetourCrowd.h>
-#include <DetourNavMeshQuery.h>
 #include <DetourObstacleAvoidance.h>
+
+#include "engine/nav/nav_query.h"
+#include "engine/nav/velocity_sampler.h"
 
 namespace engine {
 
@@ -27,28 +31,23 @@ struct SteeredAgent {
     bool standing = false;            // an obstacle only, this step
     bool* cornersStale = nullptr;     // set when the path changed; cleared once looked ahead
     dtPolyRef* cornersPoly = nullptr; // the path's first polygon when last looked ahead
+    LocalWalls* walls = nullptr;      // the walls around it, looked up again as it moves
 };
 
 class LaneSteering {
 public:
-    LaneSteering();
-    ~LaneSteering();
-    LaneSteering(const LaneSteering&) = delete;
-    LaneSteering& operator=(const LaneSteering&) = delete;
-
     // Moves every agent that is not standing by `deltaTime` (> 0). `lookAheadFrames` >= 1.
-    void Step(std::vector<SteeredAgent>& agents, dtNavMeshQuery& query, const dtQueryFilter& filter,
-              const dtObstacleAvoidanceParams& avoidance, float deltaTime, int lookAheadFrames);
+    void Step(std::vector<SteeredAgent>& agents, NavQuery& query, const dtObstacleAvoidanceParams& avoidance,
+              float deltaTime, int lookAheadFrames);
 
 private:
     void BuildGrid(float rankCellSize);
     void FindNeighbours(const std::vector<SteeredAgent>& agents, int index);
-    void LookAhead(SteeredAgent& steered, dtNavMeshQuery& query, const dtQueryFilter& filter, float deltaTime,
-                   int lookAheadFrames);
+    void LookAhead(SteeredAgent& steered, const NavQuery& query, float deltaTime, int lookAheadFrames);
     void Steer(const std::vector<SteeredAgent>& agents, int index);
     void ResolveOverlaps(std::vector<SteeredAgent>& agents);
 
-    dtObstacleAvoidanceQuery* _avoidance = nullptr;
+    VelocitySampler _avoidance;
     unsigned _frame = 0;
     // Per agent of the current step, by its place in the step's list.
     std::vector<float> _x, _y, _z, _radius, _height;

@@ -31,6 +31,10 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/nav/nav_mesh_walkable.h"
+#include "engine/nav/nav_query.h"
+#include "engine/nav/nav_rasterizer.h"
+#include "engine/nav/nav_trace.h"
+#include "engine/nav/path_corridor.h"
 
 namespace engine {
 
@@ -155,6 +159,27 @@ struct BakeResult {
     std::vector<std::string> logs;
 };
 
+// Detour turns the polygon mesh's grid corners into world positions with a multiply-add,
+// which its arm64 build fuses into one rounding and its x86-64 build does not: every height
+// came out a last bit apart. The corners are put again where the game's own arithmetic puts
+// them, so that the same ground bakes the same mesh on every CPU (nav_trace's digest).
+// False when the data is not laid out as expected (left as it is).
+bool PlaceGridCorners(unsigned char* data, int dataSize, const rcPolyMesh& pmesh) {
+    const int headerSize = dtAlign4(static_cast<int>(sizeof(dtMeshHeader)));
+    const auto* header = reinterpret_cast<const dtMeshHeader*>(data);
+    if (dataSize < headerSize || header->magic != DT_NAVMESH_MAGIC || header->vertCount < pmesh.nverts ||
+        dataSize < headerSize + static_cast<int>(sizeof(float)) * 3 * pmesh.nverts)
+        return false;
+    auto* verts = reinterpret_cast<float*>(data + headerSize);
+    for (int i = 0; i < pmesh.nverts; ++i) {
+        const unsigned short* grid = &pmesh.verts[i * 3];
+        verts[i * 3 + 0] = pmesh.bmin[0] + static_cast<float>(grid[0]) * pmesh.cs;
+        verts[i * 3 + 1] = pmesh.bmin[1] + static_cast<float>(grid[1]) * pmesh.ch;
+        verts[i * 3 + 2] = pmesh.bmin[2] + static_cast<float>(grid[2]) * pmesh.cs;
+    }
+    return true;
+}
+
 // Recast and Detour on the bake's own copies only: safe on another thread.
 BakeResult BakeMesh(BakeInput input) {
     BakeResult result;
@@ -199,7 +224,7 @@ BakeResult BakeMesh(BakeInput input) {
     const int ntris = static_cast<int>(input.tris.size() / 3);
     std::vector<unsigned char> areas(ntris, 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, input.verts.data(), nverts, input.tris.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, input.verts.data(), nverts, input.tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
+    if (!RasterizeTriangles(ctx, input.verts.data(), input.tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
         return fail("rasterizing");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -255,6 +280,8 @@ BakeResult BakeMesh(BakeInput input) {
     params.ch = cfg.ch;
     params.buildBvTree = true;
     if (!dtCreateNavMeshData(&params, &result.data, &result.dataSize)) return fail("mesh data");
+    if (!PlaceGridCorners(result.data, result.dataSize, *pmesh))
+        result.logs.push_back("NavMesh.Build: unexpected mesh data layout, corners left as Detour placed them");
     result.polygons = pmesh->npolys;
     return result;
 }
@@ -266,6 +293,8 @@ struct NavMesh::Impl {
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     dtQueryFilter filter;
+    NavQuery nav;                        // every query of the game's own steering and plans
+    std::vector<LocalWalls> walls;       // per crowd slot: the walls around the agent
     int capacity = 0;
     int inCrowd = 0;
     int polygons = 0;
@@ -320,6 +349,7 @@ struct NavMesh::Impl {
             return;
         }
         capacity = newCapacity;
+        walls.assign(newCapacity, LocalWalls{});
         ApplyAvoidance();
         *crowd->getEditableFilter(0) = filter;
     }
@@ -344,6 +374,7 @@ struct NavMesh::Impl {
 
     // Takes a mesh's data (allocated by Detour, freed by the mesh) into the scene's mesh.
     bool Adopt(unsigned char* data, int dataSize, int polygonCount) {
+        nav.Unbind();
         navMesh.reset(dtAllocNavMesh());
         if (!navMesh || dtStatusFailed(navMesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
             if (!navMesh) dtFree(data);
@@ -358,7 +389,14 @@ struct NavMesh::Impl {
             query.reset();
             return Finish(false);
         }
+        if (!nav.Bind(*navMesh, kWalkableFlag)) {
+            Log("NavMesh.Build: baking failed at query (not a single tile)");
+            navMesh.reset();
+            query.reset();
+            return Finish(false);
+        }
         polygons = polygonCount;
+        nav_trace::Mesh(*navMesh);
         return Finish(true);
     }
 
@@ -394,7 +432,7 @@ struct NavMesh::Impl {
         if (query && Finite(position)) {
             const float r = std::max(2.0f, 2.0f * NonNegative(agent.radius));
             const float extents[3] = {r, std::max(2.0f, NonNegative(agent.height)), r};
-            query->findNearestPoly(&position.x, extents, &filter, &ref, snapped);
+            ref = nav.FindNearestPoly(&position.x, extents, snapped);
         }
         if (!ref || !crowd) {
             if (!agent._offMeshReported)
@@ -412,6 +450,14 @@ struct NavMesh::Impl {
             Log("NavMeshAgent: the crowd refused the agent: " + agent.gameObject().name());
             return false;
         }
+        // DetourCrowd placed the agent with its own nearest-polygon search: put it exactly
+        // where ours did, so that where it stands does not depend on the CPU.
+        dtCrowdAgent* ag = crowd->getEditableAgent(index);
+        dtVcopy(ag->npos, snapped);
+        ag->corridor.reset(ref, snapped);
+        ag->boundary.reset();
+        ag->state = DT_CROWDAGENT_STATE_WALKING;
+        walls[index].Reset();
         agent._crowdIndex = index;
         agent._offMeshReported = agent._destinationOffMeshReported = false;
         ++inCrowd;
@@ -435,19 +481,23 @@ struct NavMesh::Impl {
         if (!ag) return false;
         const float extents[3] = {kDestinationSearchHorizontal, kDestinationSearchVertical,
                                   kDestinationSearchHorizontal};
-        dtPolyRef endRef = 0;
         float endPos[3];
-        query->findNearestPoly(&target.x, extents, &filter, &endRef, endPos);
+        const dtPolyRef endRef = nav.FindNearestPoly(&target.x, extents, endPos);
         const dtPolyRef startRef = ag->corridor.getFirstPoly();
         if (!endRef || !startRef) return false;
         dtPolyRef path[kMaxPathPolys];
-        int count = 0;
-        query->findPath(startRef, endRef, ag->npos, endPos, &filter, path, &count, kMaxPathPolys);
+        // The corridor holds one polygon less than its size.
+        const int count = nav.FindPath(startRef, endRef, ag->npos, endPos, path, kMaxPathPolys - 1);
         if (count <= 0) return false;
         const bool partial = path[count - 1] != endRef;
-        if (partial) query->closestPointOnPoly(path[count - 1], endPos, endPos, nullptr);
+        if (partial) {
+            float closest[3];
+            nav.ClosestPointOnPoly(path[count - 1], endPos, closest);
+            dtVcopy(endPos, closest);
+        }
         ag->corridor.setCorridor(endPos, path, count);
         ag->boundary.reset();
+        walls[agent._crowdIndex].Reset();
         ag->partial = partial;
         ag->targetRef = path[count - 1];
         dtVcopy(ag->targetPos, endPos);
@@ -461,8 +511,8 @@ struct NavMesh::Impl {
 
     // The corners of the path ahead, from where the agent stands.
     void LookAhead(const NavMeshAgent& agent, dtCrowdAgent& ag) const {
-        ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
-                                              DT_CROWDAGENT_MAX_CORNERS, query.get(), &filter);
+        ag.ncorners = path_corridor::FindCorners(ag.corridor, ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
+                                                 DT_CROWDAGENT_MAX_CORNERS, nav);
         agent._cornersStale = false;
         agent._cornersPoly = ag.corridor.getFirstPoly();
     }
@@ -522,6 +572,10 @@ bool NavMesh::built() const { return _impl->built; }
 int NavMesh::polygonCount() const {
     Settle();
     return _impl->polygons;
+}
+std::uint64_t NavMesh::meshDigest() const {
+    Settle();
+    return _impl->navMesh ? nav_trace::MeshDigest(*_impl->navMesh) : 0;
 }
 int NavMesh::agentCount() const {
     Settle();
@@ -591,6 +645,7 @@ bool NavMesh::Build() {
         }
     }
 
+    im.nav.Unbind();
     im.navMesh.reset();
     im.query.reset();
     if (tris.empty()) {
@@ -634,9 +689,8 @@ std::optional<glm::vec3> NavMesh::SamplePosition(const glm::vec3& point, float m
     }
     if (!_impl->query) return std::nullopt;
     const float extents[3] = {maxDistance, maxDistance, maxDistance};
-    dtPolyRef ref = 0;
     float nearest[3];
-    _impl->query->findNearestPoly(&point.x, extents, &_impl->filter, &ref, nearest);
+    const dtPolyRef ref = _impl->nav.FindNearestPoly(&point.x, extents, nearest);
     if (!ref) return std::nullopt;
     const glm::vec3 found = ToVec(nearest);
     if (glm::distance(found, point) > maxDistance) return std::nullopt;
@@ -651,15 +705,12 @@ std::optional<glm::vec3> NavMesh::Raycast(const glm::vec3& from, const glm::vec3
     }
     if (!_impl->query) return from;
     const float extents[3] = {0.5f, 2.0f, 0.5f};
-    dtPolyRef start = 0;
     float startPos[3];
-    _impl->query->findNearestPoly(&from.x, extents, &_impl->filter, &start, startPos);
+    const dtPolyRef start = _impl->nav.FindNearestPoly(&from.x, extents, startPos);
     if (!start) return from;   // a line that starts off the mesh is blocked where it starts
-    float t = 0.0f;
-    float normal[3];
     dtPolyRef path[kMaxPathPolys];
     int count = 0;
-    _impl->query->raycast(start, startPos, &to.x, &_impl->filter, &t, normal, path, &count, kMaxPathPolys);
+    const float t = _impl->nav.Raycast(start, startPos, &to.x, path, count, kMaxPathPolys);
     if (t >= FLT_MAX * 0.5f) return std::nullopt;
     return ToVec(startPos) + (to - ToVec(startPos)) * t;
 }
@@ -740,7 +791,7 @@ bool NavMesh::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
         if (moved < 1e-4f) return true;
         const dtPolyRef lastBefore = ag->corridor.getLastPoly();
         if (moved < kSlideDestinationDistance &&
-            ag->corridor.moveTargetPosition(&target.x, im.query.get(), &im.filter)) {
+            path_corridor::MoveTarget(ag->corridor, &target.x, im.nav)) {
             ag->targetRef = ag->corridor.getLastPoly();
             dtVcopy(ag->targetPos, ag->corridor.getTarget());
             agent._requestedDestination = target;
@@ -874,7 +925,8 @@ void NavMesh::NavigationStep(float deltaTime) {
             params.updateFlags = kMovingFlags;
         } else if (targetSpeed > 0.0f) {
             params.updateFlags = kMovingFlags;
-            if (im.steering.avoidOnlyWhenCrowded && ag->nneis == 0 && ag->boundary.getSegmentCount() == 0)
+            const int wallCount = lane ? im.walls[agent->_crowdIndex].count : ag->boundary.getSegmentCount();
+            if (im.steering.avoidOnlyWhenCrowded && ag->nneis == 0 && wallCount == 0)
                 params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
         } else if (dtVlen(ag->vel) > kStandingSpeed) {
             params.updateFlags = kRestingFlags;   // still braking
@@ -889,12 +941,13 @@ void NavMesh::NavigationStep(float deltaTime) {
         ag->params = params;
         if (lane) {
             const bool still = params.updateFlags == 0 && im.steering.restingAgentsStandStill;
-            steered.push_back({ag, agent->_crowdIndex, still, &agent->_cornersStale, &agent->_cornersPoly});
+            steered.push_back({ag, agent->_crowdIndex, still, &agent->_cornersStale, &agent->_cornersPoly,
+                               &im.walls[agent->_crowdIndex]});
         }
     }
 
     if (lane) {
-        im.lane.Step(steered, *im.query, im.filter, *im.crowd->getObstacleAvoidanceParams(0), deltaTime,
+        im.lane.Step(steered, im.nav, *im.crowd->getObstacleAvoidanceParams(0), deltaTime,
                      im.steering.lookAheadFrames);
     } else {
         for (dtCrowdAgent* ag : standing) ag->state = DT_CROWDAGENT_STATE_INVALID;
@@ -902,9 +955,12 @@ void NavMesh::NavigationStep(float deltaTime) {
         for (dtCrowdAgent* ag : standing) ag->state = DT_CROWDAGENT_STATE_WALKING;
     }
 
+    const bool tracing = nav_trace::Active();
+    if (tracing) nav_trace::BeginStep();
     for (NavMeshAgent* agent : im.agents) {
         const dtCrowdAgent* ag = im.CrowdAgent(*agent);
         if (!ag) continue;
+        if (tracing) nav_trace::Agent(agent->_crowdIndex, ag->npos, ag->vel, ag->dvel);
         agent->_velocity = ToVec(ag->vel);
         agent->_desiredVelocity = ToVec(ag->dvel);
         // DetourCrowd looked ahead for every agent but the standing ones (lane steering keeps
@@ -930,6 +986,7 @@ void NavMesh::NavigationStep(float deltaTime) {
             transform.SetRotation(stable::AngleAxis(turn, glm::vec3(0.0f, 1.0f, 0.0f)) * transform.rotation());
         }
     }
+    if (tracing) nav_trace::EndStep();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // writes the positions back to their transforms. Reached through `scene.System<NavMesh>()`.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -86,6 +87,9 @@ public:
     static void ForgetKeptBakes();
     bool built() const;
     int polygonCount() const;
+    // A digest of the baked mesh's every vertex, polygon and detail triangle (0 without a
+    // mesh): the same ground gives the same digest on every CPU (engine/nav/nav_trace.h).
+    std::uint64_t meshDigest() const;
 
     // The nearest point of the mesh within maxDistance of `point`, if there is one.
     std::optional<glm::vec3> SamplePosition(const glm::vec3& point, float maxDistance) const;
