@@ -74,6 +74,7 @@ private:
     DrawBatch& BatchFor(int mesh, int detail, BatchTexture textureKind, const engine::Texture2D* texture,
                         bool lit, bool blended, int queue);
     ShaderClass Classify(const engine::Material* material);
+    static std::size_t RecentSlot(int mesh, int detail, bool lit, bool blended);
     void Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& color, const glm::vec4& uvRect);
 
     std::vector<DrawBatch> _batches;  // kept between frames so their buffers are reused
@@ -85,6 +86,10 @@ private:
     // reading the shader's name again.
     static constexpr std::size_t kShaderSlots = 256;
     std::array<ShaderClass, kShaderSlots> _shaderClasses{};
+    // The index in _batches of the untextured batch last used per shape, level, lit and blended.
+    static constexpr std::size_t kRecentSlots = static_cast<std::size_t>(kMeshKindCount * kDetailLevels * 4);
+    static constexpr std::uint32_t kNoBatch = ~0u;
+    std::array<std::uint32_t, kRecentSlots> _recentBatch{};
     glm::mat4 _view{1.0f};
     glm::mat4 _viewProjection{1.0f};
     std::int64_t _triangles = 0;
