@@ -79,10 +79,7 @@ std::uint64_t KeyOf(const DrawBatch& batch) {
     }
     if (index + kParentAhead < count) {
         if (const engine::Transform* parent = records[index + kParentAhead].transform->parent()) {
-            const char* lines = reinterpret_cast<const char*>(parent);
-            __builtin_prefetch(lines + 64);
-            __builtin_prefetch(lines + 128);
-            __builtin_prefetch(lines + 192);
+            __builtin_prefetch(reinterpret_cast<const char*>(parent) + 128);
         }
     }
 }
@@ -129,27 +126,10 @@ DrawBatch& DrawList::BatchFor(int mesh, int detail, BatchTexture textureKind, co
     probe.blended = blended;
     probe.queue = queue;
     const std::uint64_t key = KeyOf(probe);
-    // Most renderers are plain shapes: the last batch each (shape, level, lit, blended) went to
-    // is tried first, so thousands of parts do not each scan the whole list.
-    const std::size_t recent = RecentSlot(mesh, detail, lit, blended);
-    const bool remembered = textureKind == BatchTexture::White && recent < _recentBatch.size();
-    if (remembered) {
-        const std::uint32_t i = _recentBatch[recent];
-        if (i < _batchKeys.size() && _batchKeys[i] == key && !_batches[i].texture) return _batches[i];
-    }
     for (std::size_t i = 0; i < _batchKeys.size(); ++i)
-        if (_batchKeys[i] == key && _batches[i].texture.get() == texture) {
-            if (remembered) _recentBatch[recent] = static_cast<std::uint32_t>(i);
-            return _batches[i];
-        }
-    if (remembered) _recentBatch[recent] = static_cast<std::uint32_t>(_batches.size());
+        if (_batchKeys[i] == key && _batches[i].texture.get() == texture) return _batches[i];
     _batchKeys.push_back(key);
     return _batches.emplace_back(std::move(probe));
-}
-
-std::size_t DrawList::RecentSlot(int mesh, int detail, bool lit, bool blended) {
-    if (mesh < 0 || mesh >= kMeshKindCount || detail < 0 || detail >= kDetailLevels) return kRecentSlots;
-    return static_cast<std::size_t>(((mesh * kDetailLevels + detail) * 2 + lit) * 2 + blended);
 }
 
 void DrawList::Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& color, const glm::vec4& uvRect) {
@@ -178,7 +158,6 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
         batch.depths.clear();
     }
     _shaderClasses.fill({});
-    _recentBatch.fill(kNoBatch);  // batches were dropped and reordered at the end of the last frame
     _triangles = 0;
     _culled = 0;
     _view = camera.ViewMatrix();

@@ -74,7 +74,6 @@ private:
     DrawBatch& BatchFor(int mesh, int detail, BatchTexture textureKind, const engine::Texture2D* texture,
                         bool lit, bool blended, int queue);
     ShaderClass Classify(const engine::Material* material);
-    static std::size_t RecentSlot(int mesh, int detail, bool lit, bool blended);
     // How far ahead of the camera a world point lies: the view matrix's third row only.
     float ViewDepth(const glm::vec4& point) const {
         return _viewDepthRow.x * point.x + _viewDepthRow.y * point.y + _viewDepthRow.z * point.z +
@@ -91,10 +90,6 @@ private:
     // reading the shader's name again.
     static constexpr std::size_t kShaderSlots = 256;
     std::array<ShaderClass, kShaderSlots> _shaderClasses{};
-    // The index in _batches of the untextured batch last used per shape, level, lit and blended.
-    static constexpr std::size_t kRecentSlots = static_cast<std::size_t>(kMeshKindCount * kDetailLevels * 4);
-    static constexpr std::uint32_t kNoBatch = ~0u;
-    std::array<std::uint32_t, kRecentSlots> _recentBatch{};
     glm::mat4 _view{1.0f};
     glm::mat4 _viewProjection{1.0f};
     glm::vec4 _viewDepthRow{0.0f, 0.0f, 1.0f, 0.0f};
