@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <numeric>
 
@@ -77,8 +78,9 @@ std::uint64_t KeyOf(const DrawBatch& batch) {
         __builtin_prefetch(transform + 192);
     }
     if (index + kParentAhead < count) {
-        if (const engine::Transform* parent = records[index + kParentAhead].transform->parent())
+        if (const engine::Transform* parent = records[index + kParentAhead].transform->parent()) {
             __builtin_prefetch(reinterpret_cast<const char*>(parent) + 128);
+        }
     }
 }
 
@@ -135,14 +137,19 @@ void DrawList::Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& co
     const float determinant = glm::determinant(linear);
     if (std::abs(determinant) < 1e-12f) return;  // squashed flat: nothing shows
     // The inverse transpose is the cofactor matrix over the determinant.
-    const glm::mat3 normal = glm::mat3(glm::cross(linear[1], linear[2]), glm::cross(linear[2], linear[0]),
-                                       glm::cross(linear[0], linear[1])) / determinant;
+    const float inverse = 1.0f / determinant;  // one division rather than nine
+    const glm::mat3 normal = glm::mat3(glm::cross(linear[1], linear[2]) * inverse, glm::cross(linear[2], linear[0]) * inverse,
+                                       glm::cross(linear[0], linear[1]) * inverse);
     DrawInstance& instance = batch.instances.emplace_back();
     instance.model = model;
     std::copy_n(glm::value_ptr(normal), 9, instance.normal);
     instance.color = color;
     instance.uvRect = uvRect;
-    if (batch.blended) batch.depths.push_back((_view * model[3]).z);
+    if (batch.blended) {
+        // A shape placed at no number is drawn last rather than left to confuse the sort.
+        const float depth = ViewDepth(model[3]);
+        batch.depths.push_back(std::isnan(depth) ? -std::numeric_limits<float>::infinity() : depth);
+    }
 }
 
 void DrawList::Build(const engine::Camera& camera, int width, int height, const ParticleSimulation* particles) {
@@ -154,6 +161,7 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
     _triangles = 0;
     _culled = 0;
     _view = camera.ViewMatrix();
+    _viewDepthRow = {_view[0][2], _view[1][2], _view[2][2], _view[3][2]};
     const glm::mat4 projection = camera.ProjectionMatrix();
     _viewProjection = projection * _view;
     const std::array<glm::vec4, 6> planes = FrustumPlanes(_viewProjection);
@@ -184,7 +192,7 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
             }
             int detail = 0;
             if (HasDetailLevels(record.mesh)) {
-                const float depth = perspective ? std::max((_view * model[3]).z, nearest) : 1.0f;
+                const float depth = perspective ? std::max(ViewDepth(model[3]), nearest) : 1.0f;
                 detail = DetailFor(0.5f * scale * pixelsPerUnit / depth);
             }
             const bool blended = shader.transparent || tint.a < 1.0f || queue >= kTransparentQueue;
@@ -253,10 +261,14 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
                       static_cast<std::int64_t>(batch.instances.size());
         if (!batch.blended) continue;
         // Far first, so nearer see-through parts blend over farther ones.
+        // Equal depths keep the renderers' order (the index breaks ties), as a stable sort would,
+        // without the buffer a stable sort allocates on every call.
         _sortOrder.resize(batch.instances.size());
         std::iota(_sortOrder.begin(), _sortOrder.end(), 0u);
-        std::stable_sort(_sortOrder.begin(), _sortOrder.end(),
-                         [&](std::uint32_t a, std::uint32_t b) { return batch.depths[a] > batch.depths[b]; });
+        std::sort(_sortOrder.begin(), _sortOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const float da = batch.depths[a], db = batch.depths[b];
+            return da > db || (!(db > da) && a < b);
+        });
         _sorted.clear();
         for (std::uint32_t i : _sortOrder) _sorted.push_back(batch.instances[i]);
         batch.instances.swap(_sorted);

@@ -74,6 +74,11 @@ private:
     DrawBatch& BatchFor(int mesh, int detail, BatchTexture textureKind, const engine::Texture2D* texture,
                         bool lit, bool blended, int queue);
     ShaderClass Classify(const engine::Material* material);
+    // How far ahead of the camera a world point lies: the view matrix's third row only.
+    float ViewDepth(const glm::vec4& point) const {
+        return _viewDepthRow.x * point.x + _viewDepthRow.y * point.y + _viewDepthRow.z * point.z +
+               _viewDepthRow.w * point.w;
+    }
     void Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& color, const glm::vec4& uvRect);
 
     std::vector<DrawBatch> _batches;  // kept between frames so their buffers are reused
@@ -87,6 +92,7 @@ private:
     std::array<ShaderClass, kShaderSlots> _shaderClasses{};
     glm::mat4 _view{1.0f};
     glm::mat4 _viewProjection{1.0f};
+    glm::vec4 _viewDepthRow{0.0f, 0.0f, 1.0f, 0.0f};
     std::int64_t _triangles = 0;
     int _culled = 0;
 };

@@ -64,13 +64,19 @@ void AddRevolution(MeshData& mesh, const std::vector<Ring>& rings, int segments)
                  {static_cast<float>(s) / segments, static_cast<float>(r) / static_cast<float>(rings.size() - 1)}});
         }
     }
+    // A ring shrunk to a point (a pole, a cone's tip) makes one triangle of each quad beside it
+    // a sliver of no area: those are left out, as the GPU would draw nothing for them anyway.
+    const auto isPoint = [](const Ring& ring) { return std::abs(ring.radius) < 1e-6f; };
     const int stride = segments + 1;
     for (std::size_t r = 0; r + 1 < rings.size(); ++r) {
+        const bool upperPoint = isPoint(rings[r]), lowerPoint = isPoint(rings[r + 1]);
         for (int s = 0; s < segments; ++s) {
             const int a = static_cast<int>(r) * stride + s;
             const int b = a + stride;
-            for (int i : {a, b, a + 1, a + 1, b, b + 1})
-                mesh.indices.push_back(static_cast<std::uint16_t>(base + i));
+            if (!upperPoint)
+                for (int i : {a, b, a + 1}) mesh.indices.push_back(static_cast<std::uint16_t>(base + i));
+            if (!lowerPoint)
+                for (int i : {a + 1, b, b + 1}) mesh.indices.push_back(static_cast<std::uint16_t>(base + i));
         }
     }
 }
@@ -96,7 +102,8 @@ MeshData Sphere(float stretch, int detail) {
     const int kRingsPerHalf = kRingsPerHalfAt[detail];
     std::vector<Ring> rings;
     for (int half = 0; half < 2; ++half) {
-        for (int i = 0; i <= kRingsPerHalf; ++i) {
+        // A sphere's halves meet at one ring; a capsule's are joined by the band between two.
+        for (int i = half == 1 && stretch == 0.0f ? 1 : 0; i <= kRingsPerHalf; ++i) {
             const float phi = kPi * 0.5f * (static_cast<float>(half) + static_cast<float>(i) / kRingsPerHalf);
             const float offset = half == 0 ? stretch : -stretch;
             rings.push_back({0.5f * std::sin(phi), 0.5f * std::cos(phi) + offset, std::sin(phi),

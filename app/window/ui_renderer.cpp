@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/window/texture_cache.h"
+#include "app/window/ui_part_kinds.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture_2d.h"
@@ -102,11 +103,10 @@ void UiRenderer::Emit(const std::vector<UiPoint>& points, const Mapping& map, en
     for (const UiPoint& p : points) _vertices.push_back({map.Clip(p.position + offset), p.uv, c});
 }
 
-void UiRenderer::DrawOutlined(const engine::Graphic& graphic, const std::vector<UiPoint>& points,
-                              const Mapping& map, engine::Color color, GLuint texture) {
+void UiRenderer::DrawOutlined(const std::vector<UiPoint>& points, const Mapping& map, engine::Color color,
+                              GLuint texture) {
     UseTexture(texture);
-    if (const auto* outline = graphic.gameObject().GetComponent<engine::Outline>();
-        outline && outline->enabled()) {
+    if (const engine::Outline* outline = _nodeOutline; outline && outline->enabled()) {
         engine::Color edge = outline->effectColor;
         if (outline->useGraphicAlpha) edge.a *= color.a;
         const glm::vec2 d = outline->effectDistance;
@@ -158,12 +158,12 @@ void UiRenderer::DrawImage(const engine::Image& image, const engine::UiNode& nod
         const glm::vec2 pixels{static_cast<float>(sprite->texture->width()), static_cast<float>(sprite->texture->height())};
         const glm::vec4 borderUv = sprite->border / glm::vec4(pixels, pixels);
         const auto points = SlicedRect(rect, uv, sprite->border, borderUv);
-        if (!points.empty()) DrawOutlined(image, points, map, color, texture);
+        if (!points.empty()) DrawOutlined(points, map, color, texture);
         return;
     }
     const auto points = FilledRect(rect, uv, filled ? image.fillMethod : engine::FillMethod::Horizontal,
                                    image.fillOrigin, filled ? image.fillAmount() : 1.0f);
-    if (!points.empty()) DrawOutlined(image, points, map, color, texture);
+    if (!points.empty()) DrawOutlined(points, map, color, texture);
 }
 
 void UiRenderer::DrawText(const engine::TextGraphic& text, const engine::UiNode& node,
@@ -202,7 +202,7 @@ void UiRenderer::DrawText(const engine::TextGraphic& text, const engine::UiNode&
     if (!map.world) corner = node.space.FromPlane(glm::round(node.space.ToPlane(corner)));
     const UiRect uv{{region.uvTopLeft.x, region.uvBottomRight.y}, {region.uvBottomRight.x, region.uvTopLeft.y}};
     const auto points = FilledRect({corner, corner + size}, uv, engine::FillMethod::Horizontal, 0, 1.0f);
-    DrawOutlined(text, points, map, color, _atlas.texture());
+    DrawOutlined(points, map, color, _atlas.texture());
 }
 
 void UiRenderer::DrawMinimap(engine::GameObject& panel, const engine::UiNode& node,
@@ -221,17 +221,29 @@ void UiRenderer::DrawMinimap(engine::GameObject& panel, const engine::UiNode& no
     }
 }
 
+engine::Color UiRenderer::TintOf(const engine::Graphic& graphic) const {
+    // The last widget to name the graphic wins, as each one's tint is laid over the last.
+    const auto after = std::upper_bound(_tints.begin(), _tints.end(), &graphic,
+                                        [](const engine::Graphic* g, const Tint& t) { return g < t.graphic; });
+    return after == _tints.begin() || (after - 1)->graphic != &graphic ? engine::Color::white : (after - 1)->color;
+}
+
 int UiRenderer::Draw(int width, int height) {
     _drawCalls = 0;
     _tints.clear();
-    std::vector<engine::UiNode> nodes;
+    _nodes.clear();
     engine::ForEachUiNode([&](const engine::UiNode& node) {
-        nodes.push_back(node);
-        for (const engine::Selectable* selectable : node.object->GetComponents<engine::Selectable>())
-            if (selectable->enabled() && selectable->targetGraphic)
-                _tints[selectable->targetGraphic.get()] = selectable->CurrentTint();
+        _nodes.push_back(node);
+        for (const auto& component : node.object->components()) {
+            if (_parts.Of(*component) != UiPart::Selectable) continue;
+            const auto& selectable = static_cast<const engine::Selectable&>(*component);
+            if (selectable.enabled() && selectable.targetGraphic)
+                _tints.push_back({selectable.targetGraphic.get(), selectable.CurrentTint()});
+        }
     });
-    if (nodes.empty()) return 0;
+    if (_nodes.empty()) return 0;
+    std::stable_sort(_tints.begin(), _tints.end(),
+                     [](const Tint& a, const Tint& b) { return a.graphic < b.graphic; });
     engine::GameObject* minimapPanel = Minimap::FindShownPanel();
 
     glDisable(GL_DEPTH_TEST);
@@ -249,7 +261,7 @@ int UiRenderer::Draw(int width, int height) {
     Mapping map;
     glm::mat4 canvasToClip{1.0f};
     bool canvasVisible = true;
-    for (const engine::UiNode& node : nodes) {
+    for (const engine::UiNode& node : _nodes) {
         if (node.canvas != lastCanvas) {
             lastCanvas = node.canvas;
             canvasVisible = true;
@@ -266,16 +278,23 @@ int UiRenderer::Draw(int width, int height) {
         map.space = node.space;
         map.planeToClip = canvasToClip;
         map.screen = screen;
-        auto tintOf = [&](const engine::Graphic& g) {
-            auto it = _tints.find(&g);
-            return it == _tints.end() ? engine::Color::white : it->second;
-        };
+        // The node's first outline, which every graphic on the node is drawn with.
+        _nodeOutline = nullptr;
+        for (const auto& component : node.object->components())
+            if (_parts.Of(*component) == UiPart::Outline) {
+                _nodeOutline = static_cast<const engine::Outline*>(component.get());
+                break;
+            }
         for (const auto& component : node.object->components()) {
             if (!component->enabled()) continue;
-            if (const auto* image = dynamic_cast<const engine::Image*>(component.get()))
-                DrawImage(*image, node, map, tintOf(*image));
-            else if (const auto* text = dynamic_cast<const engine::TextGraphic*>(component.get()))
-                DrawText(*text, node, map, tintOf(*text));
+            const UiPart part = _parts.Of(*component);
+            if (part == UiPart::Image) {
+                const auto& image = static_cast<const engine::Image&>(*component);
+                DrawImage(image, node, map, TintOf(image));
+            } else if (part == UiPart::Text) {
+                const auto& text = static_cast<const engine::TextGraphic&>(*component);
+                DrawText(text, node, map, TintOf(text));
+            }
         }
         if (node.object == minimapPanel) DrawMinimap(*minimapPanel, node, map);
     }

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <GLES3/gl3.h>
@@ -20,15 +19,17 @@
 #include "app/window/minimap.h"
 #include "app/window/text_atlas.h"
 #include "app/window/ui_geometry.h"
+#include "app/window/ui_part_kinds.h"
 #include "engine/render/color.h"
 #include "engine/ui/ui_space.h"
+#include "engine/ui/ui_walk.h"
 
 namespace engine {
 class Graphic;
 class Texture2D;
 class Image;
+class Outline;
 class TextGraphic;
-struct UiNode;
 }  // namespace engine
 
 namespace app::window {
@@ -69,8 +70,9 @@ private:
                    engine::Color tint);
     void DrawText(const engine::TextGraphic& text, const engine::UiNode& node, const Mapping& map,
                   engine::Color tint);
-    void DrawOutlined(const engine::Graphic& graphic, const std::vector<UiPoint>& points,
-                      const Mapping& map, engine::Color color, GLuint texture);
+    // Draws `points` in `color`, under copies in the node's outline colour when it has one.
+    void DrawOutlined(const std::vector<UiPoint>& points, const Mapping& map, engine::Color color, GLuint texture);
+    engine::Color TintOf(const engine::Graphic& graphic) const;
     // The battlefield's dots over the minimap panel, in the batch of the panel's own picture.
     void DrawMinimap(engine::GameObject& panel, const engine::UiNode& node, const Mapping& map);
     void Emit(const std::vector<UiPoint>& points, const Mapping& map, engine::Color color,
@@ -86,7 +88,15 @@ private:
     GLuint _vbo = 0;
     GLuint _batchTexture = 0;
     std::vector<Vertex> _vertices;
-    std::unordered_map<const engine::Graphic*, engine::Color> _tints;
+    // Kept between frames so that drawing the interface allocates nothing once warm.
+    struct Tint {
+        const engine::Graphic* graphic;
+        engine::Color color;
+    };
+    std::vector<Tint> _tints;  // by graphic, in the order the widgets were met
+    std::vector<engine::UiNode> _nodes;
+    UiPartKinds _parts;
+    const engine::Outline* _nodeOutline = nullptr;  // of the node being drawn
     int _drawCalls = 0;
 };
 

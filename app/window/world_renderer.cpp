@@ -222,14 +222,18 @@ bool WorldRenderer::Init(TextureCache& textures, std::string& error) {
 }
 
 void WorldRenderer::SetLights(const engine::Camera& camera) {
-    std::vector<const engine::Light*> points;
-    for (const engine::Light* light : engine::Light::allLights())
-        if (light->type != engine::LightType::Directional && light->intensity > 0.0f && light->range > 0.0f)
-            points.push_back(light);
+    // The nearest point lights; the list is kept between frames so that no frame allocates, and
+    // each light's place is worked out once rather than in every comparison of the sort.
     const glm::vec3 eye = camera.transform().position();
-    std::sort(points.begin(), points.end(), [&](const engine::Light* a, const engine::Light* b) {
-        return glm::length(a->transform().position() - eye) < glm::length(b->transform().position() - eye);
-    });
+    std::vector<NearLight>& points = _nearLights;
+    points.clear();
+    for (const engine::Light* light : engine::Light::allLights())
+        if (light->type != engine::LightType::Directional && light->intensity > 0.0f && light->range > 0.0f) {
+            const glm::vec3 at = light->transform().position();
+            points.push_back({light, at, glm::length(at - eye)});
+        }
+    std::sort(points.begin(), points.end(),
+              [](const NearLight& a, const NearLight& b) { return a.distance < b.distance; });
     if (points.size() > kMaxPointLights) points.resize(kMaxPointLights);
 
     const SurfaceLighting lighting = SceneSurfaceLighting();
@@ -240,8 +244,8 @@ void WorldRenderer::SetLights(const engine::Camera& camera) {
     glm::vec4 positions[kMaxPointLights]{};
     glm::vec3 colors[kMaxPointLights]{};
     for (std::size_t i = 0; i < points.size(); ++i) {
-        positions[i] = glm::vec4(points[i]->transform().position(), points[i]->range);
-        colors[i] = Rgb(points[i]->color) * points[i]->intensity;
+        positions[i] = glm::vec4(points[i].position, points[i].light->range);
+        colors[i] = Rgb(points[i].light->color) * points[i].light->intensity;
     }
     glUniform1i(_world.pointCount, static_cast<GLint>(points.size()));
     glUniform4fv(_world.pointPositionRange, kMaxPointLights, glm::value_ptr(positions[0]));

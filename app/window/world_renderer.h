@@ -13,6 +13,7 @@
 
 #include <GLES3/gl3.h>
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "app/window/draw_list.h"
@@ -22,6 +23,7 @@
 
 namespace engine {
 class Camera;
+class Light;
 }
 
 namespace app::window {
@@ -67,6 +69,12 @@ private:
     void SubmitBatch(const DrawBatch& batch);
     void SetLights(const engine::Camera& camera);
 
+    struct NearLight {
+        const engine::Light* light;
+        glm::vec3 position;
+        float distance;  // from the camera
+    };
+
     TextureCache* _textures = nullptr;
     GlProgram _program;
     GlProgram _skyProgram;
@@ -76,6 +84,7 @@ private:
     std::array<std::array<Mesh, kDetailLevels>, kMeshKindCount> _meshes{};
     GLuint _instanceBuffer = 0;
     GLuint _skyVao = 0;
+    std::vector<NearLight> _nearLights;
     DrawList _drawList;
     ParticleSimulation _particles;
     int _drawCalls = 0;

@@ -3,6 +3,7 @@
 #include "app/window/draw_list.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,20 @@ TEST_F(DrawListTest, ManyAlikeShapesShareABatchAndSeeThroughOnesComeLastFarFirst
     EXPECT_FLOAT_EQ(blended.instances[0].model[3].z, 30.0f);
     EXPECT_FLOAT_EQ(blended.instances[1].model[3].z, 25.0f);
     EXPECT_FLOAT_EQ(blended.instances[2].model[3].z, 20.0f);
+}
+
+TEST_F(DrawListTest, SeeThroughShapesAtOneDepthKeepTheirOrderAndUnplacedOnesComeLast) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    AddShape(engine::MeshKind::Box, {nan, 0, 20}, 0.5f);
+    for (int i = 0; i < 40; ++i) AddShape(engine::MeshKind::Box, {static_cast<float>(i % 5) - 2.0f, 0, 25}, 0.01f * static_cast<float>(i + 1));
+    AddShape(engine::MeshKind::Box, {0, 0, 30}, 0.9f);
+    list.Build(*camera, kWidth, kHeight, nullptr);
+    ASSERT_EQ(list.ordered().size(), 1u);
+    const std::vector<DrawInstance>& drawn = list.ordered()[0]->instances;
+    ASSERT_EQ(drawn.size(), 42u);
+    EXPECT_FLOAT_EQ(drawn.front().color.a, 0.9f) << "the farthest first";
+    for (int i = 0; i < 40; ++i) EXPECT_FLOAT_EQ(drawn[static_cast<std::size_t>(i + 1)].color.a, 0.01f * static_cast<float>(i + 1));
+    EXPECT_TRUE(std::isnan(drawn.back().model[3].x)) << "a shape at no number is drawn last";
 }
 
 TEST_F(DrawListTest, PartsFollowTheirParentsPose) {

@@ -61,6 +61,22 @@ TEST(PrimitiveMeshes, CoarserLevelsOfRoundShapesCostFewerTriangles) {
     EXPECT_LE(PrimitiveTriangles(engine::MeshKind::Sphere, kDetailLevels - 1), 64) << "a speck-sized sphere stays cheap";
 }
 
+TEST(PrimitiveMeshes, EveryTriangleCoversSomeArea) {
+    // Slivers at poles, tips or between coinciding rings cost the GPU and draw nothing.
+    for (int k = 0; k < kMeshKindCount; ++k) {
+        for (int detail = 0; detail < kDetailLevels; ++detail) {
+            const MeshData mesh = BuildPrimitive(static_cast<engine::MeshKind>(k), detail);
+            for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+                const glm::vec3 a = mesh.vertices[mesh.indices[t]].position;
+                const glm::vec3 b = mesh.vertices[mesh.indices[t + 1]].position;
+                const glm::vec3 c = mesh.vertices[mesh.indices[t + 2]].position;
+                EXPECT_GT(glm::length(glm::cross(b - a, c - a)), 1e-5f)
+                    << "kind " << k << " detail " << detail << " triangle " << t / 3;
+            }
+        }
+    }
+}
+
 TEST(PrimitiveMeshes, NormalsPointOutOfClosedShapes) {
     for (auto kind : {engine::MeshKind::Box, engine::MeshKind::Sphere, engine::MeshKind::Capsule,
                       engine::MeshKind::Cylinder, engine::MeshKind::Cone}) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/window/leak_check.h"
+#include "app/window/tests/gl_scene_test.h"
 #include "app/window/minimap.h"
 #include "app/window/screenshot.h"
 #include "app/window/surface_lighting.h"
@@ -22,9 +23,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/outline.h"
 #include "engine/ui/ui_builder.h"
-#include "support/scene_test.h"
 
 namespace app::window {
 namespace {
@@ -32,42 +34,9 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 
-class RendererTest : public engine::testing::SceneTest {
+class RendererTest : public testing::GlSceneTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        LeakCheckPause pause;
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        _window = SDL_CreateWindow("renderer test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!_window) GTEST_SKIP() << "no window: " << SDL_GetError();
-        _context = SDL_GL_CreateContext(_window);
-        if (!_context) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << SDL_GetError();
-        engine::Screen::width = kWidth;
-        engine::Screen::height = kHeight;
-        engine::RenderSettings::Reset();
-        textures = std::make_unique<TextureCache>();
-        textures->Init();
-        world = std::make_unique<WorldRenderer>();
-        ui = std::make_unique<UiRenderer>();
-        std::string error;
-        ASSERT_TRUE(world->Init(*textures, error)) << error;
-        ASSERT_TRUE(ui->Init(*textures, STONEFRONT_FONT_PATH, error)) << error;
-    }
-    void TearDown() override {
-        LeakCheckPause pause;
-        ui.reset();
-        world.reset();
-        textures.reset();
-        if (_context) SDL_GL_DeleteContext(_context);
-        if (_window) SDL_DestroyWindow(_window);
-        SDL_Quit();
-        SceneTest::TearDown();
-    }
+    RendererTest() : GlSceneTest(kWidth, kHeight) {}
 
     engine::Camera& AddCamera(glm::vec3 position, glm::vec3 target) {
         engine::GameObject& object = scene().CreateGameObject("Main Camera");
@@ -100,13 +69,6 @@ protected:
         return {pixels[i], pixels[i + 1], pixels[i + 2]};
     }
 
-    std::unique_ptr<TextureCache> textures;
-    std::unique_ptr<WorldRenderer> world;
-    std::unique_ptr<UiRenderer> ui;
-
-private:
-    SDL_Window* _window = nullptr;
-    SDL_GLContext _context = nullptr;
 };
 
 TEST_F(RendererTest, ThreeHundredUnitsTakeFewDrawCalls) {
@@ -200,6 +162,46 @@ TEST_F(RendererTest, FilledImageShowsOnlyItsFilledPart) {
     DrawFrame();
     EXPECT_GT(PixelAt(kWidth / 4, kHeight / 2).r, 240);
     EXPECT_LT(PixelAt(kWidth * 3 / 4, kHeight / 2).r, 15);
+}
+
+TEST_F(RendererTest, WidgetsTintTheirGraphicsAndOutlinesDrawAroundThem) {
+    AddCamera({0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 0.0f});
+    engine::GameObject& canvas = engine::ui::CreateCanvas(scene(), "Canvas");
+    // Left: a white picture that a widget out of use dims to its disabled colour, whichever
+    // object the widget sits on; a second widget naming it later tints it instead.
+    engine::Image& dimmed = engine::ui::CreateImage(canvas, "Dimmed", engine::ui::At({0.25f, 0.5f}, {400, 400}));
+    auto& button = dimmed.gameObject().AddComponent<engine::Button>();
+    button.targetGraphic = &dimmed;
+    button.interactable = false;
+    engine::Image& reddened = engine::ui::CreateImage(canvas, "Reddened", engine::ui::At({0.25f, 0.15f}, {200, 100}));
+    auto& first = dimmed.gameObject().AddComponent<engine::Button>();  // met first: overruled
+    first.targetGraphic = &reddened;
+    first.interactable = false;
+    auto& second = reddened.gameObject().AddComponent<engine::Button>();
+    second.targetGraphic = &reddened;
+    second.colors.normalColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    // Right: a white picture with a wide green outline pushed out diagonally around it.
+    engine::Image& outlined = engine::ui::CreateImage(canvas, "Outlined", engine::ui::At({0.75f, 0.5f}, {200, 200}));
+    auto& outline = outlined.gameObject().AddComponent<engine::Outline>();
+    outline.effectColor = {0.0f, 1.0f, 0.0f, 1.0f};
+    outline.effectDistance = {40.0f, 40.0f};
+    DrawFrame();
+
+    const glm::ivec3 grey = PixelAt(kWidth / 4, kHeight / 2);
+    EXPECT_NEAR(grey.r, 0.784f * 0.502f * 255.0f, 6.0f) << "disabled tint";
+    EXPECT_EQ(grey.r, grey.g);
+    const glm::ivec3 red = PixelAt(kWidth / 4, kHeight * 85 / 100);
+    EXPECT_GT(red.r, 240) << "the widget met last tints the graphic";
+    EXPECT_LT(red.g, 15);
+    const glm::ivec3 middle = PixelAt(kWidth * 3 / 4, kHeight / 2);
+    EXPECT_GT(middle.g, 240);
+    EXPECT_GT(middle.r, 240) << "the graphic lies over its outline";
+    // 200 canvas units wide at a quarter scale: 25 pixels from the centre to the edge, the
+    // outline 10 pixels beyond in x and y.
+    const glm::ivec3 corner = PixelAt(kWidth * 3 / 4 + 30, kHeight / 2 + 30);
+    EXPECT_GT(corner.g, 240);
+    EXPECT_LT(corner.r, 15) << "outline colour beside the graphic";
+    EXPECT_LT(PixelAt(kWidth * 3 / 4 + 45, kHeight / 2).g, 15) << "nothing beyond the outline";
 }
 
 TEST_F(RendererTest, MinimapDrawsTheBattlefieldInThePanelsBatch) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/window/leak_check.h"
+#include "app/window/tests/gl_scene_test.h"
 #include "app/window/screenshot.h"
 #include "app/window/texture_cache.h"
 #include "app/window/ui_renderer.h"
@@ -28,7 +29,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_builder.h"
 #include "game/content/player_roster.h"
-#include "support/scene_test.h"
 
 namespace app::window {
 namespace {
@@ -36,43 +36,20 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
-class UnitPortraitsTest : public engine::testing::SceneTest {
+class UnitPortraitsTest : public testing::GlSceneTest {
 protected:
+    UnitPortraitsTest() : GlSceneTest(kWidth, kHeight) {}
+
     void SetUp() override {
-        SceneTest::SetUp();
-        LeakCheckPause pause;
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        _window = SDL_CreateWindow("portraits test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!_window) GTEST_SKIP() << "no window: " << SDL_GetError();
-        _context = SDL_GL_CreateContext(_window);
-        if (!_context) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << SDL_GetError();
-        engine::Screen::width = kWidth;
-        engine::Screen::height = kHeight;
-        engine::RenderSettings::Reset();
-        textures = std::make_unique<TextureCache>();
-        textures->Init();
-        world = std::make_unique<WorldRenderer>();
-        ui = std::make_unique<UiRenderer>();
-        portraits = std::make_unique<UnitPortraits>(116);
-        std::string error;
-        ASSERT_TRUE(world->Init(*textures, error)) << error;
-        ASSERT_TRUE(ui->Init(*textures, STONEFRONT_FONT_PATH, error)) << error;
+        GlSceneTest::SetUp();
+        if (Ready()) portraits = std::make_unique<UnitPortraits>(116);
     }
     void TearDown() override {
-        LeakCheckPause pause;
-        portraits.reset();
-        ui.reset();
-        world.reset();
-        textures.reset();
-        if (_context) SDL_GL_DeleteContext(_context);
-        if (_window) SDL_DestroyWindow(_window);
-        SDL_Quit();
-        SceneTest::TearDown();
+        {
+            LeakCheckPause pause;
+            portraits.reset();  // its pictures' GL objects go before the context
+        }
+        GlSceneTest::TearDown();
     }
 
     // A battlefield of sorts: a sun, a main camera and a big red box in front of it, which
@@ -92,14 +69,7 @@ protected:
                                                engine::Material::Create("Red", engine::Color{1.0f, 0.0f, 0.0f, 1.0f}));
     }
 
-    std::unique_ptr<TextureCache> textures;
-    std::unique_ptr<WorldRenderer> world;
-    std::unique_ptr<UiRenderer> ui;
     std::unique_ptr<UnitPortraits> portraits;
-
-private:
-    SDL_Window* _window = nullptr;
-    SDL_GLContext _context = nullptr;
 };
 
 TEST_F(UnitPortraitsTest, EachRosterKindShowsItsFigureAndNothingElse) {
