@@ -110,17 +110,33 @@ void Scene::IndexErase(std::unordered_map<std::string, std::vector<GameObject*>>
     if (list.empty()) index.erase(it);
 }
 
+void Scene::DropDeadFromIndex(std::unordered_map<std::string, std::vector<GameObject*>>& index,
+                              std::vector<std::string>& keys) {
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const std::string& key : keys) {
+        auto it = index.find(key);
+        if (it == index.end()) continue;
+        std::erase_if(it->second, [](const GameObject* o) { return o->_dead; });
+        if (it->second.empty()) index.erase(it);
+    }
+    keys.clear();
+}
+
 GameObject* Scene::Find(std::string_view name) const {
     auto it = _byName.find(std::string(name));
     if (it == _byName.end()) return nullptr;
     for (GameObject* object : it->second)
-        if (object->activeInHierarchy()) return object;
+        if (!object->_dead && object->activeInHierarchy()) return object;
     return nullptr;
 }
 
 GameObject* Scene::FindIncludingInactive(std::string_view name) const {
     auto it = _byName.find(std::string(name));
-    return it == _byName.end() || it->second.empty() ? nullptr : it->second.front();
+    if (it == _byName.end()) return nullptr;
+    for (GameObject* object : it->second)
+        if (!object->_dead) return object;
+    return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
@@ -134,7 +150,7 @@ void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*
     auto it = _byTag.find(std::string(tag));
     if (it == _byTag.end()) return;
     for (GameObject* object : it->second)
-        if (object->activeInHierarchy()) out.push_back(object);
+        if (!object->_dead && object->activeInHierarchy()) out.push_back(object);
 }
 
 std::vector<GameObject*> Scene::Objects() const {
@@ -319,8 +335,8 @@ void Scene::DestroyNow(GameObject& object) {
     }
     for (GameObject* node : subtree) {
         node->_dead = true;
-        IndexErase(_byName, node->_name, *node);
-        IndexErase(_byTag, node->_tag, *node);
+        _staleNames.push_back(node->_name);
+        _staleTags.push_back(node->_tag);
         _deadObjects.push_back(node);
     }
 }
@@ -373,6 +389,8 @@ void Scene::RemoveDead() {
         }
     }
     if (!_deadObjects.empty()) {
+        DropDeadFromIndex(_byName, _staleNames);
+        DropDeadFromIndex(_byTag, _staleTags);
         auto firstDead = std::stable_partition(_objects.begin(), _objects.end(),
                                                [](const auto& o) { return !o->_dead; });
         for (auto it = firstDead; it != _objects.end(); ++it) graveyard.push_back(std::move(*it));

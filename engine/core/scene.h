@@ -132,6 +132,8 @@ private:
                      const std::string& key, GameObject& object);
     void IndexErase(std::unordered_map<std::string, std::vector<GameObject*>>& index,
                     const std::string& key, GameObject& object);
+    static void DropDeadFromIndex(std::unordered_map<std::string, std::vector<GameObject*>>& index,
+                                  std::vector<std::string>& keys);
 
     std::string _name;
     long _nextCreationIndex = 1;
@@ -147,6 +149,11 @@ private:
     std::vector<Component*> _pendingWake;
     std::unordered_map<std::string, std::vector<GameObject*>> _byName;   // each in creation order
     std::unordered_map<std::string, std::vector<GameObject*>> _byTag;
+    // The names and tags under which objects destroyed this frame are still indexed: RemoveDead
+    // takes them out of each list in one pass, so destroying many same-named objects (a scene
+    // unloading) costs one pass per list instead of one shift per object. Lookups skip them.
+    std::vector<std::string> _staleNames;
+    std::vector<std::string> _staleTags;
     std::vector<std::pair<float, Ref<GameObject>>> _timedDestroys;
     std::vector<Ref<GameObject>> _pendingObjectDestroys;
     std::vector<Ref<Component>> _pendingComponentDestroys;
