@@ -68,6 +68,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 
     auto transform = std::make_unique<Transform>();
     transform->_gameObject = &object;
+    transform->_transform = transform.get();
     transform->_madeAs = &typeid(Transform);
     transform->_awoken = true;
     transform->_started = true;
@@ -421,6 +422,16 @@ inline bool Scene::RunsFrames(const Component& component) {
     return component._enabled && component._gameObject->activeInHierarchy();
 }
 
+// The frame loops visit thousands of components spread over the heap, each once a frame:
+// asking for them a few steps ahead lets their cache lines (and then their objects', whose
+// activity the loop reads) arrive while the components before them run.
+inline void Scene::PrefetchAhead(const std::vector<Component*>& list, size_t at, size_t count) {
+    constexpr size_t kComponentsAhead = 16;
+    constexpr size_t kObjectsAhead = 8;
+    if (at + kComponentsAhead < count) __builtin_prefetch(list[at + kComponentsAhead]);
+    if (at + kObjectsAhead < count) __builtin_prefetch(list[at + kObjectsAhead]->_gameObject);
+}
+
 void Scene::InsertInCreationOrder(std::vector<Component*>& list, Component& component) {
     auto at = std::upper_bound(list.begin(), list.end(), component._creationIndex,
                                [](long index, const Component* c) { return index < c->_creationIndex; });
@@ -448,6 +459,7 @@ void Scene::RunUpdates() {
     const size_t count = _updating.size();   // components added during Update wait a frame
     bool dropped = false;
     for (size_t i = 0; i < count; ++i) {
+        PrefetchAhead(_updating, i, count);
         Component* component = _updating[i];
         if (component->_dead || !component->_started || !component->_wantsUpdate) continue;
         if (!RunsFrames(*component)) continue;
@@ -468,6 +480,7 @@ void Scene::RunLateUpdates() {
     const size_t count = _lateUpdating.size();
     bool dropped = false;
     for (size_t i = 0; i < count; ++i) {
+        PrefetchAhead(_lateUpdating, i, count);
         Component* component = _lateUpdating[i];
         if (component->_dead || !component->_started || !component->_wantsLateUpdate) continue;
         if (!RunsFrames(*component)) continue;

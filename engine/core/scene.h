@@ -128,6 +128,7 @@ private:
     void RemoveDead();
     static void InsertInCreationOrder(std::vector<Component*>& list, Component& component);
     static bool RunsFrames(const Component& component);
+    static void PrefetchAhead(const std::vector<Component*>& list, size_t at, size_t count);
     void IndexInsert(std::unordered_map<std::string, std::vector<GameObject*>>& index,
                      const std::string& key, GameObject& object);
     void IndexErase(std::unordered_map<std::string, std::vector<GameObject*>>& index,
