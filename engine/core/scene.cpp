@@ -373,8 +373,9 @@ void Scene::RemoveDead() {
     if (_deadObjects.empty() && _deadComponents.empty()) return;
     auto isDead = [](const Component* c) { return c->_dead || c->gameObject()._dead; };
     std::erase_if(_components, isDead);
-    std::erase_if(_updating, isDead);
-    std::erase_if(_lateUpdating, isDead);
+    auto isDeadEntry = [&](const FrameEntry& entry) { return isDead(entry.component); };
+    std::erase_if(_updating, isDeadEntry);
+    std::erase_if(_lateUpdating, isDeadEntry);
     std::erase_if(_pendingStart, isDead);
     std::erase_if(_pendingWake, isDead);
 
@@ -418,24 +419,25 @@ void Scene::RunFixedSteps(float deltaTime) {
 }
 
 // isActiveAndEnabled, read in place: the frame loops ask it of every component they pass.
-inline bool Scene::RunsFrames(const Component& component) {
-    return component._enabled && component._gameObject->activeInHierarchy();
+inline bool Scene::RunsFrames(const FrameEntry& entry) {
+    return entry.component->_enabled && entry.object->activeInHierarchy();
 }
 
 // The frame loops visit thousands of components spread over the heap, each once a frame:
 // asking for them a few steps ahead lets their cache lines (and then their objects', whose
 // activity the loop reads) arrive while the components before them run.
-inline void Scene::PrefetchAhead(const std::vector<Component*>& list, size_t at, size_t count) {
-    constexpr size_t kComponentsAhead = 16;
-    constexpr size_t kObjectsAhead = 8;
-    if (at + kComponentsAhead < count) __builtin_prefetch(list[at + kComponentsAhead]);
-    if (at + kObjectsAhead < count) __builtin_prefetch(list[at + kObjectsAhead]->_gameObject);
+inline void Scene::PrefetchAhead(const std::vector<FrameEntry>& list, size_t at, size_t count) {
+    constexpr size_t kAhead = 12;
+    if (at + kAhead < count) {
+        __builtin_prefetch(list[at + kAhead].component);
+        __builtin_prefetch(list[at + kAhead].object);
+    }
 }
 
-void Scene::InsertInCreationOrder(std::vector<Component*>& list, Component& component) {
+void Scene::InsertInCreationOrder(std::vector<FrameEntry>& list, Component& component) {
     auto at = std::upper_bound(list.begin(), list.end(), component._creationIndex,
-                               [](long index, const Component* c) { return index < c->_creationIndex; });
-    list.insert(at, &component);
+                               [](long index, const FrameEntry& e) { return index < e.component->_creationIndex; });
+    list.insert(at, FrameEntry{&component, component._gameObject});
 }
 
 void Scene::RunStarts() {
@@ -460,14 +462,15 @@ void Scene::RunUpdates() {
     bool dropped = false;
     for (size_t i = 0; i < count; ++i) {
         PrefetchAhead(_updating, i, count);
-        Component* component = _updating[i];
+        const FrameEntry& entry = _updating[i];
+        Component* component = entry.component;
         if (component->_dead || !component->_started || !component->_wantsUpdate) continue;
-        if (!RunsFrames(*component)) continue;
-        GuardedCall("Update", component->gameObject().name(), [&] { component->Update(); });
+        if (!RunsFrames(entry)) continue;
+        GuardedCall("Update", entry.object->name(), [&] { component->Update(); });
         dropped = dropped || !component->_wantsUpdate;
     }
     // The base Update cleared the flag of those that do not override it; they never come back.
-    if (dropped) std::erase_if(_updating, [](const Component* c) { return !c->_wantsUpdate; });
+    if (dropped) std::erase_if(_updating, [](const FrameEntry& e) { return !e.component->_wantsUpdate; });
 }
 
 void Scene::RunScheduled() { _scheduler->RunDue(); }
@@ -481,13 +484,14 @@ void Scene::RunLateUpdates() {
     bool dropped = false;
     for (size_t i = 0; i < count; ++i) {
         PrefetchAhead(_lateUpdating, i, count);
-        Component* component = _lateUpdating[i];
+        const FrameEntry& entry = _lateUpdating[i];
+        Component* component = entry.component;
         if (component->_dead || !component->_started || !component->_wantsLateUpdate) continue;
-        if (!RunsFrames(*component)) continue;
-        GuardedCall("LateUpdate", component->gameObject().name(), [&] { component->LateUpdate(); });
+        if (!RunsFrames(entry)) continue;
+        GuardedCall("LateUpdate", entry.object->name(), [&] { component->LateUpdate(); });
         dropped = dropped || !component->_wantsLateUpdate;
     }
-    if (dropped) std::erase_if(_lateUpdating, [](const Component* c) { return !c->_wantsLateUpdate; });
+    if (dropped) std::erase_if(_lateUpdating, [](const FrameEntry& e) { return !e.component->_wantsLateUpdate; });
 }
 
 }  // namespace engine

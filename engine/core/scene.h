@@ -126,9 +126,15 @@ private:
     void ActivateTree(GameObject& object);
     void DeactivateTree(GameObject& object);
     void RemoveDead();
-    static void InsertInCreationOrder(std::vector<Component*>& list, Component& component);
-    static bool RunsFrames(const Component& component);
-    static void PrefetchAhead(const std::vector<Component*>& list, size_t at, size_t count);
+    // An entry of the per-frame lists: the object rides along, so that the loop can ask for
+    // both ahead of time without first waiting for the component.
+    struct FrameEntry {
+        Component* component;
+        GameObject* object;
+    };
+    static void InsertInCreationOrder(std::vector<FrameEntry>& list, Component& component);
+    static bool RunsFrames(const FrameEntry& entry);
+    static void PrefetchAhead(const std::vector<FrameEntry>& list, size_t at, size_t count);
     void IndexInsert(std::unordered_map<std::string, std::vector<GameObject*>>& index,
                      const std::string& key, GameObject& object);
     void IndexErase(std::unordered_map<std::string, std::vector<GameObject*>>& index,
@@ -144,8 +150,8 @@ private:
     // (each joins when it starts). One whose class does not override the callback drops out
     // after its first call, so the per-frame loops touch only the behaviours that run (not
     // every renderer, collider and slider, nor the widgets of panels never shown).
-    std::vector<Component*> _updating;
-    std::vector<Component*> _lateUpdating;
+    std::vector<FrameEntry> _updating;
+    std::vector<FrameEntry> _lateUpdating;
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _pendingWake;
     std::unordered_map<std::string, std::vector<GameObject*>> _byName;   // each in creation order
