@@ -369,13 +369,39 @@ void Scene::EndFrame() {
     RemoveDead();
 }
 
+template <class Entry, class ComponentOf>
+void Scene::EraseLeaving(std::vector<Entry>& list, const std::vector<long>& leaving, ComponentOf componentOf) {
+    auto before = [&](const Entry& entry, long index) { return componentOf(entry)->_creationIndex < index; };
+    auto write = list.begin();
+    auto read = list.begin();   // entries from here on are still in place
+    for (long index : leaving) {
+        auto at = std::lower_bound(read, list.end(), index, before);
+        if (at == list.end()) break;
+        if (componentOf(*at)->_creationIndex != index) {
+            continue;   // not in this list
+        }
+        write = write == read ? at : std::move(read, at, write);
+        read = at + 1;
+    }
+    write = write == read ? list.end() : std::move(read, list.end(), write);
+    list.erase(write, list.end());
+}
+
 void Scene::RemoveDead() {
     if (_deadObjects.empty() && _deadComponents.empty()) return;
     auto isDead = [](const Component* c) { return c->_dead || c->gameObject()._dead; };
-    std::erase_if(_components, isDead);
-    auto isDeadEntry = [&](const FrameEntry& entry) { return isDead(entry.component); };
-    std::erase_if(_updating, isDeadEntry);
-    std::erase_if(_lateUpdating, isDeadEntry);
+    // The long lists are in creation order: the leaving components are found by their
+    // numbers and cut out in one pass of moves, without visiting every component listed.
+    _leaving.clear();
+    for (const Component* component : _deadComponents) _leaving.push_back(component->_creationIndex);
+    for (const GameObject* object : _deadObjects)
+        for (size_t i = 1; i < object->_components.size(); ++i)   // 0 is the Transform
+            _leaving.push_back(object->_components[i]->_creationIndex);
+    std::sort(_leaving.begin(), _leaving.end());
+    _leaving.erase(std::unique(_leaving.begin(), _leaving.end()), _leaving.end());
+    EraseLeaving(_components, _leaving, [](Component* c) { return c; });
+    EraseLeaving(_updating, _leaving, [](const FrameEntry& e) { return e.component; });
+    EraseLeaving(_lateUpdating, _leaving, [](const FrameEntry& e) { return e.component; });
     std::erase_if(_pendingStart, isDead);
     std::erase_if(_pendingWake, isDead);
 

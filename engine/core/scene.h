@@ -126,6 +126,8 @@ private:
     void ActivateTree(GameObject& object);
     void DeactivateTree(GameObject& object);
     void RemoveDead();
+    template <class Entry, class ComponentOf>
+    static void EraseLeaving(std::vector<Entry>& list, const std::vector<long>& leaving, ComponentOf componentOf);
     // An entry of the per-frame lists: the object rides along, so that the loop can ask for
     // both ahead of time without first waiting for the component.
     struct FrameEntry {
@@ -166,6 +168,7 @@ private:
     std::vector<Ref<Component>> _pendingComponentDestroys;
     std::vector<GameObject*> _deadObjects;     // destroyed this frame; deleted by RemoveDead
     std::vector<Component*> _deadComponents;
+    std::vector<long> _leaving;                // RemoveDead's creation numbers, kept for its capacity
     std::unique_ptr<Scheduler> _scheduler;
     std::map<std::type_index, std::unique_ptr<SceneSystem>> _systems;
     std::vector<SceneSystem*> _systemOrder;
