@@ -14,6 +14,8 @@
 //   p99_frame_ms      the 99th percentile of the single frames; worst_frame_ms the slowest
 //   median_frame_ms   the median single frame, and worst_per_median, their ratio
 //   allocs_per_frame  heap allocations per measured frame (the goal is none)
+//   spawn_ms          instantiating and registering both armies, before the warm-up
+//   teardown_ms       destroying the battle's scene afterwards (every unit's OnDestroy)
 // Up to 1,000 units the armies stand in 25 ranks 1.5 apart; the larger ones fill the lane's
 // width more densely (1.0 apart, 37 ranks, fronts 40 apart) so that they fit between the
 // castles.
@@ -164,6 +166,7 @@ public:
         if (engine::GameObject* found = engine::GameObject::Find("Enemy spawn position"))
             spawn = &found->transform();
         const Formation formation = FormationFor(unitCount);
+        const Clock::time_point spawnStart = Clock::now();
         for (int i = 0; i < unitCount; ++i) {
             const bool player = i % 2 == 0;
             const int slot = i / 2;
@@ -183,13 +186,13 @@ public:
                 game::GameModel::AddEnemyTroop(unit.transform(), false);
             }
         }
+        _spawn = Clock::now() - spawnStart;
         for (int frame = 0; frame < kWarmUpFrames; ++frame) engine::Engine::Step(kDt);
         CrowdClock::spent = {};
         PhysicsClock::spent = {};
     }
     ~Fight() {
-        engine::Scene::SetActive(nullptr);
-        _scene.reset();
+        TearDown();
         engine::Resources::Clear();
         engine::SetLogSink({});
         engine::Renderer::SetFramesDrawn(true);
@@ -198,6 +201,14 @@ public:
     Fight& operator=(const Fight&) = delete;
 
     void Frame() { engine::Engine::Step(kDt); }
+    Clock::duration spawnTime() const { return _spawn; }
+    // Destroys the battle's scene (once); the time it took.
+    Clock::duration TearDown() {
+        const Clock::time_point start = Clock::now();
+        engine::Scene::SetActive(nullptr);
+        _scene.reset();
+        return Clock::now() - start;
+    }
     int onMesh() const { return _nav->agentCount(); }
     int polygons() const { return _nav->polygonCount(); }
     int walking() const {
@@ -211,6 +222,7 @@ public:
 private:
     std::unique_ptr<engine::Scene> _scene;
     engine::NavMesh* _nav = nullptr;
+    Clock::duration _spawn{};
 };
 
 double Milliseconds(Clock::duration d) {
@@ -278,6 +290,8 @@ void BM_FightFrame(benchmark::State& state) {
     state.counters["worst_frame_ms"] = single.back();
     state.counters["worst_per_median"] = single.back() / percentile(0.5);
     state.counters["allocs_per_frame"] = allocs;
+    state.counters["spawn_ms"] = Milliseconds(fight.spawnTime());
+    state.counters["teardown_ms"] = Milliseconds(fight.TearDown());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -10,7 +10,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return _gameObject->transform(); }
 Scene& Component::scene() const { return _gameObject->scene(); }
 const std::string& Component::tag() const { return _gameObject->tag(); }
 

@@ -33,7 +33,7 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *_gameObject; }
-    Transform& transform() const;
+    Transform& transform() const { return *_transform; }   // its object's, kept at hand
     Scene& scene() const;
     const std::string& tag() const;
 
@@ -90,6 +90,9 @@ private:
     void CancelInvokeKey(const std::string& key);
 
     GameObject* _gameObject = nullptr;
+    // The object's Transform, which never changes: behaviours reach for it all the time, and
+    // it is one load away instead of two (through the object).
+    Transform* _transform = nullptr;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

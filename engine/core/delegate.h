@@ -2,6 +2,8 @@
 // be compared, so a list of them can remove "the same" callback again.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "engine/core/object.h"
@@ -44,6 +46,24 @@ public:
 
 private:
     using ThunkFn = void (*)(void*);
+
+public:
+    // What makes two callbacks "the same" (see operator==), as a hashable value.
+    struct Key {
+        const void* target;
+        ThunkFn thunk;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            const std::size_t a = std::hash<const void*>{}(key.target);
+            const std::size_t b = std::hash<const void*>{}(reinterpret_cast<const void*>(key.thunk));
+            return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
+        }
+    };
+    Key key() const { return Key{_target, _thunk}; }
+
+private:
     template <auto Member, class T>
     static void Thunk(void* target) { (static_cast<T*>(target)->*Member)(); }
     template <void (*Function)()>

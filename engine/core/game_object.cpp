@@ -73,6 +73,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added._gameObject = this;
+    added._transform = _transform;
     _components.push_back(std::move(component));
     _scene->OnComponentAdded(added);
 }

@@ -110,6 +110,9 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
     long creationIndex() const { return _creationIndex; }
+    // Changes whenever activation or parenting changes anywhere: what a component worked
+    // out from its place in the hierarchy holds while this stays the same.
+    static unsigned long hierarchyEpoch() { return sHierarchyEpoch; }
 
 private:
     friend class Scene;

@@ -68,6 +68,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 
     auto transform = std::make_unique<Transform>();
     transform->_gameObject = &object;
+    transform->_transform = transform.get();
     transform->_madeAs = &typeid(Transform);
     transform->_awoken = true;
     transform->_started = true;
@@ -110,17 +111,33 @@ void Scene::IndexErase(std::unordered_map<std::string, std::vector<GameObject*>>
     if (list.empty()) index.erase(it);
 }
 
+void Scene::DropDeadFromIndex(std::unordered_map<std::string, std::vector<GameObject*>>& index,
+                              std::vector<std::string>& keys) {
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const std::string& key : keys) {
+        auto it = index.find(key);
+        if (it == index.end()) continue;
+        std::erase_if(it->second, [](const GameObject* o) { return o->_dead; });
+        if (it->second.empty()) index.erase(it);
+    }
+    keys.clear();
+}
+
 GameObject* Scene::Find(std::string_view name) const {
     auto it = _byName.find(std::string(name));
     if (it == _byName.end()) return nullptr;
     for (GameObject* object : it->second)
-        if (object->activeInHierarchy()) return object;
+        if (!object->_dead && object->activeInHierarchy()) return object;
     return nullptr;
 }
 
 GameObject* Scene::FindIncludingInactive(std::string_view name) const {
     auto it = _byName.find(std::string(name));
-    return it == _byName.end() || it->second.empty() ? nullptr : it->second.front();
+    if (it == _byName.end()) return nullptr;
+    for (GameObject* object : it->second)
+        if (!object->_dead) return object;
+    return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
@@ -134,7 +151,7 @@ void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*
     auto it = _byTag.find(std::string(tag));
     if (it == _byTag.end()) return;
     for (GameObject* object : it->second)
-        if (object->activeInHierarchy()) out.push_back(object);
+        if (!object->_dead && object->activeInHierarchy()) out.push_back(object);
 }
 
 std::vector<GameObject*> Scene::Objects() const {
@@ -319,8 +336,8 @@ void Scene::DestroyNow(GameObject& object) {
     }
     for (GameObject* node : subtree) {
         node->_dead = true;
-        IndexErase(_byName, node->_name, *node);
-        IndexErase(_byTag, node->_tag, *node);
+        _staleNames.push_back(node->_name);
+        _staleTags.push_back(node->_tag);
         _deadObjects.push_back(node);
     }
 }
@@ -352,12 +369,39 @@ void Scene::EndFrame() {
     RemoveDead();
 }
 
+template <class Entry, class ComponentOf>
+void Scene::EraseLeaving(std::vector<Entry>& list, const std::vector<long>& leaving, ComponentOf componentOf) {
+    auto before = [&](const Entry& entry, long index) { return componentOf(entry)->_creationIndex < index; };
+    auto write = list.begin();
+    auto read = list.begin();   // entries from here on are still in place
+    for (long index : leaving) {
+        auto at = std::lower_bound(read, list.end(), index, before);
+        if (at == list.end()) break;
+        if (componentOf(*at)->_creationIndex != index) {
+            continue;   // not in this list
+        }
+        write = write == read ? at : std::move(read, at, write);
+        read = at + 1;
+    }
+    write = write == read ? list.end() : std::move(read, list.end(), write);
+    list.erase(write, list.end());
+}
+
 void Scene::RemoveDead() {
     if (_deadObjects.empty() && _deadComponents.empty()) return;
     auto isDead = [](const Component* c) { return c->_dead || c->gameObject()._dead; };
-    std::erase_if(_components, isDead);
-    std::erase_if(_updating, isDead);
-    std::erase_if(_lateUpdating, isDead);
+    // The long lists are in creation order: the leaving components are found by their
+    // numbers and cut out in one pass of moves, without visiting every component listed.
+    _leaving.clear();
+    for (const Component* component : _deadComponents) _leaving.push_back(component->_creationIndex);
+    for (const GameObject* object : _deadObjects)
+        for (size_t i = 1; i < object->_components.size(); ++i)   // 0 is the Transform
+            _leaving.push_back(object->_components[i]->_creationIndex);
+    std::sort(_leaving.begin(), _leaving.end());
+    _leaving.erase(std::unique(_leaving.begin(), _leaving.end()), _leaving.end());
+    EraseLeaving(_components, _leaving, [](Component* c) { return c; });
+    EraseLeaving(_updating, _leaving, [](const FrameEntry& e) { return e.component; });
+    EraseLeaving(_lateUpdating, _leaving, [](const FrameEntry& e) { return e.component; });
     std::erase_if(_pendingStart, isDead);
     std::erase_if(_pendingWake, isDead);
 
@@ -373,6 +417,8 @@ void Scene::RemoveDead() {
         }
     }
     if (!_deadObjects.empty()) {
+        DropDeadFromIndex(_byName, _staleNames);
+        DropDeadFromIndex(_byTag, _staleTags);
         auto firstDead = std::stable_partition(_objects.begin(), _objects.end(),
                                                [](const auto& o) { return !o->_dead; });
         for (auto it = firstDead; it != _objects.end(); ++it) graveyard.push_back(std::move(*it));
@@ -399,14 +445,25 @@ void Scene::RunFixedSteps(float deltaTime) {
 }
 
 // isActiveAndEnabled, read in place: the frame loops ask it of every component they pass.
-inline bool Scene::RunsFrames(const Component& component) {
-    return component._enabled && component._gameObject->activeInHierarchy();
+inline bool Scene::RunsFrames(const FrameEntry& entry) {
+    return entry.component->_enabled && entry.object->activeInHierarchy();
 }
 
-void Scene::InsertInCreationOrder(std::vector<Component*>& list, Component& component) {
+// The frame loops visit thousands of components spread over the heap, each once a frame:
+// asking for them a few steps ahead lets their cache lines (and then their objects', whose
+// activity the loop reads) arrive while the components before them run.
+inline void Scene::PrefetchAhead(const std::vector<FrameEntry>& list, size_t at, size_t count) {
+    constexpr size_t kAhead = 12;
+    if (at + kAhead < count) {
+        __builtin_prefetch(list[at + kAhead].component);
+        __builtin_prefetch(list[at + kAhead].object);
+    }
+}
+
+void Scene::InsertInCreationOrder(std::vector<FrameEntry>& list, Component& component) {
     auto at = std::upper_bound(list.begin(), list.end(), component._creationIndex,
-                               [](long index, const Component* c) { return index < c->_creationIndex; });
-    list.insert(at, &component);
+                               [](long index, const FrameEntry& e) { return index < e.component->_creationIndex; });
+    list.insert(at, FrameEntry{&component, component._gameObject});
 }
 
 void Scene::RunStarts() {
@@ -430,14 +487,16 @@ void Scene::RunUpdates() {
     const size_t count = _updating.size();   // components added during Update wait a frame
     bool dropped = false;
     for (size_t i = 0; i < count; ++i) {
-        Component* component = _updating[i];
+        PrefetchAhead(_updating, i, count);
+        const FrameEntry& entry = _updating[i];
+        Component* component = entry.component;
         if (component->_dead || !component->_started || !component->_wantsUpdate) continue;
-        if (!RunsFrames(*component)) continue;
-        GuardedCall("Update", component->gameObject().name(), [&] { component->Update(); });
+        if (!RunsFrames(entry)) continue;
+        GuardedCall("Update", entry.object->name(), [&] { component->Update(); });
         dropped = dropped || !component->_wantsUpdate;
     }
     // The base Update cleared the flag of those that do not override it; they never come back.
-    if (dropped) std::erase_if(_updating, [](const Component* c) { return !c->_wantsUpdate; });
+    if (dropped) std::erase_if(_updating, [](const FrameEntry& e) { return !e.component->_wantsUpdate; });
 }
 
 void Scene::RunScheduled() { _scheduler->RunDue(); }
@@ -450,13 +509,15 @@ void Scene::RunLateUpdates() {
     const size_t count = _lateUpdating.size();
     bool dropped = false;
     for (size_t i = 0; i < count; ++i) {
-        Component* component = _lateUpdating[i];
+        PrefetchAhead(_lateUpdating, i, count);
+        const FrameEntry& entry = _lateUpdating[i];
+        Component* component = entry.component;
         if (component->_dead || !component->_started || !component->_wantsLateUpdate) continue;
-        if (!RunsFrames(*component)) continue;
-        GuardedCall("LateUpdate", component->gameObject().name(), [&] { component->LateUpdate(); });
+        if (!RunsFrames(entry)) continue;
+        GuardedCall("LateUpdate", entry.object->name(), [&] { component->LateUpdate(); });
         dropped = dropped || !component->_wantsLateUpdate;
     }
-    if (dropped) std::erase_if(_lateUpdating, [](const Component* c) { return !c->_wantsLateUpdate; });
+    if (dropped) std::erase_if(_lateUpdating, [](const FrameEntry& e) { return !e.component->_wantsLateUpdate; });
 }
 
 }  // namespace engine

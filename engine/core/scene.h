@@ -126,12 +126,23 @@ private:
     void ActivateTree(GameObject& object);
     void DeactivateTree(GameObject& object);
     void RemoveDead();
-    static void InsertInCreationOrder(std::vector<Component*>& list, Component& component);
-    static bool RunsFrames(const Component& component);
+    template <class Entry, class ComponentOf>
+    static void EraseLeaving(std::vector<Entry>& list, const std::vector<long>& leaving, ComponentOf componentOf);
+    // An entry of the per-frame lists: the object rides along, so that the loop can ask for
+    // both ahead of time without first waiting for the component.
+    struct FrameEntry {
+        Component* component;
+        GameObject* object;
+    };
+    static void InsertInCreationOrder(std::vector<FrameEntry>& list, Component& component);
+    static bool RunsFrames(const FrameEntry& entry);
+    static void PrefetchAhead(const std::vector<FrameEntry>& list, size_t at, size_t count);
     void IndexInsert(std::unordered_map<std::string, std::vector<GameObject*>>& index,
                      const std::string& key, GameObject& object);
     void IndexErase(std::unordered_map<std::string, std::vector<GameObject*>>& index,
                     const std::string& key, GameObject& object);
+    static void DropDeadFromIndex(std::unordered_map<std::string, std::vector<GameObject*>>& index,
+                                  std::vector<std::string>& keys);
 
     std::string _name;
     long _nextCreationIndex = 1;
@@ -141,17 +152,23 @@ private:
     // (each joins when it starts). One whose class does not override the callback drops out
     // after its first call, so the per-frame loops touch only the behaviours that run (not
     // every renderer, collider and slider, nor the widgets of panels never shown).
-    std::vector<Component*> _updating;
-    std::vector<Component*> _lateUpdating;
+    std::vector<FrameEntry> _updating;
+    std::vector<FrameEntry> _lateUpdating;
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _pendingWake;
     std::unordered_map<std::string, std::vector<GameObject*>> _byName;   // each in creation order
     std::unordered_map<std::string, std::vector<GameObject*>> _byTag;
+    // The names and tags under which objects destroyed this frame are still indexed: RemoveDead
+    // takes them out of each list in one pass, so destroying many same-named objects (a scene
+    // unloading) costs one pass per list instead of one shift per object. Lookups skip them.
+    std::vector<std::string> _staleNames;
+    std::vector<std::string> _staleTags;
     std::vector<std::pair<float, Ref<GameObject>>> _timedDestroys;
     std::vector<Ref<GameObject>> _pendingObjectDestroys;
     std::vector<Ref<Component>> _pendingComponentDestroys;
     std::vector<GameObject*> _deadObjects;     // destroyed this frame; deleted by RemoveDead
     std::vector<Component*> _deadComponents;
+    std::vector<long> _leaving;                // RemoveDead's creation numbers, kept for its capacity
     std::unique_ptr<Scheduler> _scheduler;
     std::map<std::type_index, std::unique_ptr<SceneSystem>> _systems;
     std::vector<SceneSystem*> _systemOrder;

@@ -39,17 +39,16 @@ void BattleRecord::Observe(float deltaSeconds) {
     if (GameModel::Gold > _lastGold) _goldEarned += GameModel::Gold - _lastGold;
     _lastGold = GameModel::Gold;
 
-    std::erase_if(_alive, [this](const engine::Ref<engine::GameObject>& unit) {
-        if (unit) return false;
+    std::erase_if(_alive, [this](const Alive& alive) {
+        if (alive.unit) return false;
         ++_unitsLost;
+        _aliveSet.erase(alive.address);
         return true;
     });
-    _aliveSet.clear();
-    for (const auto& unit : _alive) _aliveSet.insert(unit.get());
     for (const auto& unit : GameModel::PlayerAllUnits) {
-        if (!unit || _aliveSet.contains(unit.get())) continue;
-        _aliveSet.insert(unit.get());
-        _alive.push_back(unit);
+        const engine::GameObject* address = unit.get();
+        if (!address || !_aliveSet.insert(address).second) continue;
+        _alive.push_back({unit, address});
         ++_unitsTrained;
     }
 

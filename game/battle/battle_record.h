@@ -47,9 +47,14 @@ private:
 
     float _seconds = 0.0f;
     float _sinceSample = 0.0f;
-    // The player's units alive at the last look; a pointer leaves the set as soon as its
-    // handle reads as gone, so a new unit at a reused address still counts as new.
-    std::vector<engine::Ref<engine::GameObject>> _alive;
+    // The player's units alive at the last look, with their addresses (the set of them is
+    // kept, not rebuilt each frame); an address leaves the set as soon as its handle reads as
+    // gone, so a new unit at a reused address still counts as new.
+    struct Alive {
+        engine::Ref<engine::GameObject> unit;
+        const engine::GameObject* address;
+    };
+    std::vector<Alive> _alive;
     std::unordered_set<const engine::GameObject*> _aliveSet;
     int _unitsTrained = 0;
     int _unitsLost = 0;

@@ -90,4 +90,47 @@ TEST_F(DestroyTest, ActiveInHierarchyFollowsTheParents) {
     EXPECT_TRUE(child.activeInHierarchy());
 }
 
+
+// Destroyed objects leave the name and tag indexes at the end of the frame in one pass; the
+// lookups made meanwhile (from OnDestroy) must already miss them, as they did when each left
+// on its own.
+class RecordsFindOnDestroy : public engine::Component {
+public:
+    std::vector<GameObject*>* seen = nullptr;
+protected:
+    void OnDestroy() override {
+        seen->push_back(GameObject::Find("unit"));
+        seen->push_back(scene().FindIncludingInactive("unit"));
+        auto tagged = GameObject::FindGameObjectsWithTag("Enemy");
+        seen->push_back(tagged.empty() ? nullptr : tagged.front());
+    }
+};
+
+TEST_F(DestroyTest, LookupsMissObjectsDestroyedEarlierInTheSameEndOfFrame) {
+    std::vector<GameObject*> seen;
+    std::vector<GameObject*> units;
+    for (int i = 0; i < 4; ++i) {
+        auto& unit = GameObject::Create("unit");
+        unit.SetTag("Enemy");
+        unit.AddComponent<RecordsFindOnDestroy>().seen = &seen;
+        units.push_back(&unit);
+    }
+    units[3]->SetActive(false);
+    engine::Destroy(*units[0]);
+    engine::Destroy(*units[1]);
+    Step();
+    EXPECT_EQ(seen, (std::vector<GameObject*>{units[0], units[0], units[0], units[1], units[1], units[1]}));
+    EXPECT_EQ(GameObject::Find("unit"), units[2]);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy"), (std::vector<GameObject*>{units[2]}));
+    units[2]->SetName("renamed");
+    EXPECT_EQ(scene().FindIncludingInactive("unit"), units[3]);
+    auto& later = GameObject::Create("unit");
+    units[3]->SetActive(true);
+    EXPECT_EQ(GameObject::Find("unit"), units[3]);   // creation order still decides
+    engine::Destroy(*units[3]);
+    Step();
+    EXPECT_EQ(GameObject::Find("unit"), &later);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy"), (std::vector<GameObject*>{units[2]}));
+}
+
 }  // namespace

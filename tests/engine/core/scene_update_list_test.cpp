@@ -126,6 +126,30 @@ TEST_F(SceneUpdateListTest, ADestroyedComponentLeavesTheLoopAtTheEndOfItsFrame) 
     EXPECT_EQ(Frame(), (std::vector<std::string>{"b.Update", "b.Late"}));
 }
 
+// Leaving components are cut out of the loops by their creation numbers: components and
+// objects destroyed together at the first, the last and scattered places, some on objects
+// that carry a second component, leave exactly those and keep the others in order.
+TEST_F(SceneUpdateListTest, ManyLeavingTogetherKeepTheRestInCreationOrder) {
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < 10; ++i) tickers.push_back(&MakeTicker(std::to_string(i)));
+    Ticker& second = tickers[4]->gameObject().AddComponent<Ticker>();
+    second.label = "4b";
+    GameObject::Create("quiet").AddComponent<Silent>();
+    Step();
+    engine::Destroy(*tickers[0]);                 // a component, the first listed
+    engine::Destroy(tickers[3]->gameObject());    // an object
+    engine::Destroy(second);                      // the later of two on one object
+    engine::Destroy(tickers[6]->gameObject());
+    engine::Destroy(*tickers[6]);                 // a component whose object also goes
+    engine::Destroy(tickers[9]->gameObject());    // the last listed
+    Step();
+    std::vector<std::string> updates;
+    for (const std::string& call : Frame())
+        if (call.ends_with(".Update")) updates.push_back(call.substr(0, call.size() - 7));
+    EXPECT_EQ(updates, (std::vector<std::string>{"1", "2", "4", "5", "7", "8"}));
+    EXPECT_EQ(scene().Objects().size(), 8u);       // 10 tickers and the quiet one, less three
+}
+
 TEST_F(SceneUpdateListTest, TheDeletedCountMovesOnlyWhenObjectsAreReallyDeleted) {
     GameObject& doomed = GameObject::Create("doomed");
     doomed.AddComponent<Silent>();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_query.h"
@@ -66,6 +67,42 @@ TEST_F(SafeAreaTest, FollowsTheInsetsWhenTheyChange) {
     Screen::safeInsets.left = 0.0f;
     Step();
     EXPECT_NEAR(ScreenRectOf(object)->min.x, 10.0f, 0.01f);
+}
+
+// Update re-applies only when something it depends on changed: each of these changes must
+// still bring the pinned object back to where the insets put it.
+TEST_F(SafeAreaTest, ReappliesWhenTheObjectTheScreenOrTheCanvasScaleChanges) {
+    struct Case {
+        const char* change;
+        void (*apply)(Canvas& canvas, RectTransform& rect);
+    };
+    const Case cases[] = {
+        {"moved by someone else", [](Canvas&, RectTransform& rect) { rect.anchoredPosition = {0, 0}; }},
+        {"screen twice as wide", [](Canvas&, RectTransform&) { Screen::width = 2560; }},
+        {"canvas reference resolution", [](Canvas& canvas, RectTransform&) { canvas.referenceResolution = {640, 360}; }},
+        {"nothing", [](Canvas&, RectTransform&) {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        Screen::width = 1280;
+        Screen::height = 720;
+        Screen::safeInsets = {100.0f, 0.0f, 40.0f, 0.0f};
+        auto& canvasObject = ui::CreateCanvas(scene(), "Canvas");
+        auto& object = ui::CreateObject(canvasObject, "Control", ui::Layout{{0, 1}, {0, 1}, {0, 1}, {10, -10}, {100, 50}});
+        object.AddComponent<SafeArea>();
+        Step();
+        auto& canvas = *canvasObject.GetComponent<Canvas>();
+        auto& rect = *object.GetComponent<RectTransform>();
+        EXPECT_NEAR(rect.anchoredPosition.x, 110.0f, 0.01f);
+        test.apply(canvas, rect);
+        Step();
+        const float scale = canvas.scaleFactor();
+        EXPECT_NEAR(rect.anchoredPosition.x, 10.0f + 100.0f / scale, 0.01f);
+        EXPECT_NEAR(rect.anchoredPosition.y, -10.0f - 40.0f / scale, 0.01f);
+        Destroy(canvasObject);
+        Step();
+    }
+    Screen::width = 1280;
 }
 
 }  // namespace
