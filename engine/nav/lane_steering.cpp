@@ -182,11 +182,11 @@ void LaneSteering::BuildGrid(float rankCellSize) {
     // by sorting the agents themselves, so that no step walks cells nobody stands in.
     LayCells(rankCellSize, maxX, maxZ, kMaxGridCells);
     _order.resize(count);
+    _ranked.resize(count);   // sized with the rest, so that the step allocates only when the crowd grows
     if (static_cast<long>(_columns) * _rows <= CellBudget(count)) {
         CountCells();
         for (int i = 0; i < count; ++i) _order[i] = _cursor[_cellOf[i]]++;
     } else {
-        _ranked.resize(count);
         for (int i = 0; i < count; ++i)
             _ranked[i] = (static_cast<std::uint64_t>(_cellOf[i]) << 32) | static_cast<std::uint32_t>(i);
         std::sort(_ranked.begin(), _ranked.end());
@@ -230,11 +230,12 @@ void LaneSteering::LayCells(float cellSize, float maxX, float maxZ, long maxCell
 // Where each cell's run of agents starts, and the cursors at those starts.
 void LaneSteering::CountCells() {
     const int cells = _columns * _rows;
-    // The grid's extent follows the agents every step; room to spare keeps a moving crowd
-    // from allocating again for every cell more.
+    // The grid's extent follows the agents every step, its cells never outnumber the budget:
+    // room for the budget keeps a moving crowd from allocating, but when it grows.
     const size_t needed = static_cast<size_t>(cells) + 1;
-    if (_cellStart.capacity() < needed) _cellStart.reserve(2 * needed);
-    if (_cursor.capacity() < needed) _cursor.reserve(2 * needed);
+    const size_t room = std::max(needed, static_cast<size_t>(CellBudget(static_cast<int>(_x.size()))) + 1);
+    if (_cellStart.capacity() < needed) _cellStart.reserve(room);
+    if (_cursor.capacity() < needed) _cursor.reserve(room);
     _cellStart.assign(needed, 0);
     for (const int cell : _cellOf) ++_cellStart[cell + 1];
     for (int c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
