@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <DetourCommon.h>
 
@@ -174,45 +175,69 @@ void LaneSteering::BuildGrid(float rankCellSize) {
         if (i == 0 || _z[i] < minZ) minZ = _z[i];
         if (i == 0 || _z[i] > maxZ) maxZ = _z[i];
     }
-    // An agent's rank is where a sort into the coarse cells would put it.
-    LayCells(rankCellSize, minX, maxX, minZ, maxZ);
+    _minX = minX;
+    _minZ = minZ;
+    // An agent's rank is where a sort into the coarse cells, then by place in the list, would
+    // put it. A few agents over a wide field make far more cells than agents: those are ranked
+    // by sorting the agents themselves, so that no step walks cells nobody stands in.
+    LayCells(rankCellSize, maxX, maxZ, kMaxGridCells);
     _order.resize(count);
-    for (int i = 0; i < count; ++i) _order[i] = _cursor[_cellOf[i]]++;
-    LayCells(0.25f * _cellSize, minX, maxX, minZ, maxZ);
+    _ranked.resize(count);   // sized with the rest, so that the step allocates only when the crowd grows
+    if (static_cast<long>(_columns) * _rows <= CellBudget(count)) {
+        CountCells();
+        for (int i = 0; i < count; ++i) _order[i] = _cursor[_cellOf[i]]++;
+    } else {
+        for (int i = 0; i < count; ++i)
+            _ranked[i] = (static_cast<std::uint64_t>(_cellOf[i]) << 32) | static_cast<std::uint32_t>(i);
+        std::sort(_ranked.begin(), _ranked.end());
+        for (int k = 0; k < count; ++k) _order[static_cast<std::uint32_t>(_ranked[k])] = k;
+    }
+    // The search grid only decides which agents a search reads, never which it picks: its
+    // cells grow until there are not many more of them than agents.
+    LayCells(0.25f * _cellSize, maxX, maxZ, std::min(kMaxGridCells, CellBudget(count)));
+    CountCells();
     _sorted.resize(count);
     for (int i = 0; i < count; ++i)
         _sorted[_cursor[_cellOf[i]]++] = {_x[i], _y[i], _z[i], 0.5f * _height[i], i, _order[i]};
 }
 
-// Each agent's cell and where each cell's run starts; the cursors at those starts.
-void LaneSteering::LayCells(float cellSize, float minX, float maxX, float minZ, float maxZ) {
-    const int count = static_cast<int>(_x.size());
+long LaneSteering::CellBudget(int agentCount) {
+    return 4L * agentCount + 64;
+}
+
+// The grid's cells, at least `cellSize` wide and at most `maxCells` of them from the lowest
+// corner (_minX, _minZ) to (maxX, maxZ), and each agent's cell.
+void LaneSteering::LayCells(float cellSize, float maxX, float maxZ, long maxCells) {
     long columns = 1, rows = 1;
     for (;;) {
-        columns = static_cast<long>((maxX - minX) / cellSize) + 1;
-        rows = static_cast<long>((maxZ - minZ) / cellSize) + 1;
-        if (columns * rows <= kMaxGridCells) break;
+        columns = static_cast<long>((maxX - _minX) / cellSize) + 1;
+        rows = static_cast<long>((maxZ - _minZ) / cellSize) + 1;
+        if (columns * rows <= maxCells) break;
         cellSize *= 2.0f;
     }
     _cellSize = cellSize;
-    _minX = minX;
-    _minZ = minZ;
     _columns = static_cast<int>(columns);
     _rows = static_cast<int>(rows);
-    const int cells = _columns * _rows;
-    // The grid's extent follows the agents every step; room to spare keeps a moving crowd
-    // from allocating again for every cell more.
-    const size_t needed = static_cast<size_t>(cells) + 1;
-    if (_cellStart.capacity() < needed) _cellStart.reserve(2 * needed);
-    if (_cursor.capacity() < needed) _cursor.reserve(2 * needed);
-    _cellStart.assign(needed, 0);
+    const int count = static_cast<int>(_x.size());
     _cellOf.resize(count);
     for (int i = 0; i < count; ++i) {
         const int column = std::clamp(static_cast<int>((_x[i] - _minX) / _cellSize), 0, _columns - 1);
         const int row = std::clamp(static_cast<int>((_z[i] - _minZ) / _cellSize), 0, _rows - 1);
         _cellOf[i] = row * _columns + column;
-        ++_cellStart[_cellOf[i] + 1];
     }
+}
+
+// Where each cell's run of agents starts, and the cursors at those starts.
+void LaneSteering::CountCells() {
+    const int cells = _columns * _rows;
+    // The grid's extent follows the agents every step, its cells never outnumber the budget:
+    // room for the budget keeps a moving crowd from allocating, but when it grows.
+    const size_t needed = static_cast<size_t>(cells) + 1;
+    const size_t room = std::max(needed, static_cast<size_t>(CellBudget(static_cast<int>(_x.size()))) + 1);
+    if (_cellStart.capacity() < needed) _cellStart.reserve(room);
+    if (_cursor.capacity() < needed) _cursor.reserve(room);
+    _cellStart.assign(needed, 0);
+    for (const int cell : _cellOf) ++_cellStart[cell + 1];
     for (int c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
     _cursor.assign(_cellStart.begin(), _cellStart.end() - 1);
 }

@@ -14,6 +14,7 @@
 // compiled ones round differently on arm64, and a replay must end the same on a phone.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <DetourCrowd.h>
@@ -63,8 +64,11 @@ private:
         int index;
         int order;
     };
-    void LayCells(float cellSize, float minX, float maxX, float minZ, float maxZ);
+    static long CellBudget(int agentCount);
+    void LayCells(float cellSize, float maxX, float maxZ, long maxCells);
+    void CountCells();
     std::vector<int> _cellOf;
+    std::vector<std::uint64_t> _ranked;   // coarse cell and place, when ranked by sorting
     std::vector<int> _cellStart;
     std::vector<Packed> _sorted;
     std::vector<int> _cursor;

@@ -65,9 +65,21 @@ bool MovePosition(dtPathCorridor& corridor, const float* pos, NavQuery& query) {
     const dtPolyRef* visited = move.visited;
     const int visitedCount = move.count;
     // The polygons walked through, backwards, then the path beyond the furthest one it shares.
+    const Furthest shared = FindShared(path, count, visited, visitedCount, true);
+    if (shared.path == 0 && shared.visited == visitedCount - 1 && count <= kMaxPolys) {
+        // It ended on the path's first polygon, having walked through no other: the path stays
+        // as it is, only the position moves (most moves of a step). The corridor has no setter
+        // for the position alone; the object is not const, so writing it in place is sound.
+        float height = corridor.getPos()[1];
+        query.PolyHeight(path[0], result, height);
+        float* position = const_cast<float*>(corridor.getPos());
+        position[0] = result[0];
+        position[1] = height;
+        position[2] = result[2];
+        return true;
+    }
     std::vector<dtPolyRef>& merged = Scratch();
     merged.clear();
-    const Furthest shared = FindShared(path, count, visited, visitedCount, true);
     if (shared.path >= 0) {
         for (int i = visitedCount - 1; i >= shared.visited; --i) merged.push_back(visited[i]);
         merged.insert(merged.end(), path + shared.path + 1, path + count);
