@@ -131,6 +131,9 @@ TEST_F(DestroyTest, LookupsMissObjectsDestroyedEarlierInTheSameEndOfFrame) {
     Step();
     EXPECT_EQ(GameObject::Find("unit"), &later);
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy"), (std::vector<GameObject*>{units[2]}));
+    // The rest go now, while the list their OnDestroy writes to still exists.
+    engine::Destroy(*units[2]);
+    Step();
 }
 
 }  // namespace
