@@ -110,15 +110,21 @@ bool NavQuery::Portal(int from, int to, float* left, float* right) const {
     return false;
 }
 
-bool NavQuery::DetailHeight(int poly, const float* pos, float& height) const {
+const unsigned char* NavQuery::DetailTriangle(int poly, int t, const float* (&v)[3]) const {
     const dtPolyDetail& detail = _tile->detailMeshes[poly];
     const dtPoly& p = _tile->polys[poly];
-    for (int t = 0; t < detail.triCount; ++t) {
-        const unsigned char* tri = &_tile->detailTris[(detail.triBase + t) * 4];
+    const unsigned char* tri = &_tile->detailTris[(detail.triBase + t) * 4];
+    for (int k = 0; k < 3; ++k)
+        v[k] = tri[k] < p.vertCount ? Vertex(poly, tri[k])
+                                    : &_tile->detailVerts[(detail.vertBase + tri[k] - p.vertCount) * 3];
+    return tri;
+}
+
+bool NavQuery::DetailHeight(int poly, const float* pos, float& height) const {
+    const int triangles = _tile->detailMeshes[poly].triCount;
+    for (int t = 0; t < triangles; ++t) {
         const float* v[3];
-        for (int k = 0; k < 3; ++k)
-            v[k] = tri[k] < p.vertCount ? Vertex(poly, tri[k])
-                                        : &_tile->detailVerts[(detail.vertBase + tri[k] - p.vertCount) * 3];
+        DetailTriangle(poly, t, v);
         if (HeightOverTriangle(pos, v[0], v[1], v[2], height)) return true;
     }
     return false;
@@ -127,17 +133,13 @@ bool NavQuery::DetailHeight(int poly, const float* pos, float& height) const {
 // The nearest point to `pos` on the edges of the detail triangles (only the polygon's outline
 // when `boundaryOnly`), with its height.
 void NavQuery::ClosestOnDetailEdges(int poly, const float* pos, float* closest, bool boundaryOnly) const {
-    const dtPolyDetail& detail = _tile->detailMeshes[poly];
-    const dtPoly& p = _tile->polys[poly];
+    const int triangles = _tile->detailMeshes[poly].triCount;
     float best = FLT_MAX, bestT = 0.0f;
     const float* bestFrom = nullptr;
     const float* bestTo = nullptr;
-    for (int t = 0; t < detail.triCount; ++t) {
-        const unsigned char* tri = &_tile->detailTris[(detail.triBase + t) * 4];
+    for (int t = 0; t < triangles; ++t) {
         const float* v[3];
-        for (int k = 0; k < 3; ++k)
-            v[k] = tri[k] < p.vertCount ? Vertex(poly, tri[k])
-                                        : &_tile->detailVerts[(detail.vertBase + tri[k] - p.vertCount) * 3];
+        const unsigned char* tri = DetailTriangle(poly, t, v);
         for (int k = 0, j = 2; k < 3; j = k++) {
             const bool boundary = ((tri[3] >> (j * 2)) & 0x3) == DT_DETAIL_EDGE_BOUNDARY;
             if (boundaryOnly && !boundary) continue;

@@ -72,6 +72,9 @@ private:
     int Poly(dtPolyRef ref) const;   // index of a walkable polygon of the tile; -1 if none
     dtPolyRef Ref(int poly) const { return _base | static_cast<dtPolyRef>(poly); }
     const float* Vertex(int poly, int corner) const;
+    // Corner points of detail triangle `t` of `poly` into `v`; returns the triangle's record
+    // (three vertex numbers and its edge flags).
+    const unsigned char* DetailTriangle(int poly, int t, const float* (&v)[3]) const;
     int Verts(int poly, float* out) const;   // the polygon's corners, x y z each; their count
     int Neighbour(int poly, int edge) const;   // the walkable polygon beyond the edge; -1: a wall
     bool Portal(int from, int to, float* left, float* right) const;   // the edge they share
