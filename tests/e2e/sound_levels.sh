@@ -17,12 +17,20 @@ if ! command -v python3 >/dev/null; then
 fi
 if ! window_display 1280x720; then finish; exit; fi
 
-# A battle that fights for the whole recording: the rush policy on the second location, cut
-# at 100 s of game time (more than the 46 s heard: the window plays a replay faster than real
-# time), so the replay ends by itself with its recorded digest.
-"$sim" --location 0_1 --runs 1 --seed 5 --policy rush --limit 100 --quiet --record "$work/run.replay" \
+# A battle that fights for the whole recording: the rush policy on the first location of the
+# second zone, where the opponent holds out, cut at 100 s of game time. The window plays the
+# replay at its frame rate (60 a second, twice the recording's 30), so 3,000 frames are about
+# 50 s of sound, more than the 46 s heard. A battle decided sooner would leave the recording
+# short for a reason that has nothing to do with sound, so that is checked first.
+"$sim" --location 1_0 --runs 1 --seed 5 --policy rush --limit 100 --quiet --record "$work/run.replay" \
     --csv "$work/record.csv" >/dev/null 2>&1 || { fail "recording the battle failed"; }
 recorded=$(cut -d, -f13 "$work/record.csv" | tail -n 1)
+recordedFrames=$(cut -d, -f12 "$work/record.csv" | tail -n 1)
+if [[ "${recordedFrames:-0}" =~ ^[0-9]+$ ]] && ((recordedFrames >= 2880)); then
+    pass
+else
+    fail "the recorded battle lasts ${recordedFrames:-no} frames: under 2,880 (48 s in the window)"
+fi
 
 headless=$("$exe" --headless --replay "$work/run.replay" 2>/dev/null | grep '^Replay end:' || true)
 
