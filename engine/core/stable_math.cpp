@@ -14,13 +14,26 @@ constexpr double kHalfPi = kPi / 2.0;
 constexpr double kHalfPiHigh = 1.5707963267341256141662597656;   // 33 bits of pi/2
 constexpr double kHalfPiLow = 6.07710050650619224932e-11;        // pi/2 - kHalfPiHigh
 
-// Taylor series on |r| <= pi/4, to well past double precision at the edge.
+// Once a term can no longer move the sum (in either direction), no later one can: every
+// series below is summed from terms that never grow in size, and rounding is monotone, so a
+// term smaller still also leaves the sum as it is. Stopping there gives the same bits as
+// summing every term, for less work on small arguments.
+bool Negligible(double sum, double term) {
+    const double size = std::fabs(term);
+    return sum + size == sum && sum - size == sum;
+}
+
+// Taylor series on |r| <= pi/4, to well past double precision at the edge. The terms shrink
+// for |r| <= 1 (each is the last times r^2 / 6 or less); only the garbage a huge argument
+// reduces to lies outside, and sums every term as it always did.
 double SinSeries(double r) {
     const double r2 = r * r;
+    const bool shrinking = r2 <= 1.0;
     double term = r;
     double sum = r;
     for (int n = 1; n <= 11; ++n) {
         term *= -r2 / static_cast<double>((2 * n) * (2 * n + 1));
+        if (shrinking && Negligible(sum, term)) break;
         sum += term;
     }
     return sum;
@@ -28,28 +41,46 @@ double SinSeries(double r) {
 
 double CosSeries(double r) {
     const double r2 = r * r;
+    const bool shrinking = r2 <= 1.0;
     double term = 1.0;
     double sum = 1.0;
     for (int n = 1; n <= 11; ++n) {
         term *= -r2 / static_cast<double>((2 * n - 1) * (2 * n));
+        if (shrinking && Negligible(sum, term)) break;
         sum += term;
     }
     return sum;
 }
 
-// sin and cos of a float argument, reduced to a quarter turn `quadrant` (0..3) and |r| <= pi/4.
-void SinCos(float radians, double& sine, double& cosine) {
+// A float argument reduced to |r| <= pi/4 and its quarter turn `quadrant` (0..3).
+struct Reduced {
+    double r;
+    long quadrant;
+};
+
+Reduced Reduce(float radians) {
     const double x = radians;
     const double k = std::nearbyint(x / kHalfPi);
     const double r = (x - k * kHalfPiHigh) - k * kHalfPiLow;
-    const double s = SinSeries(r);
-    const double c = CosSeries(r);
-    const long quadrant = static_cast<long>(std::fmod(k, 4.0) + 4.0) % 4;
-    switch (quadrant) {
-        case 0: sine = s; cosine = c; break;
-        case 1: sine = c; cosine = -s; break;
-        case 2: sine = -s; cosine = -c; break;
-        default: sine = -c; cosine = s; break;
+    return {r, static_cast<long>(std::fmod(k, 4.0) + 4.0) % 4};
+}
+
+// Each works out only the series its quarter turn needs.
+double SineOf(const Reduced& a) {
+    switch (a.quadrant) {
+        case 0: return SinSeries(a.r);
+        case 1: return CosSeries(a.r);
+        case 2: return -SinSeries(a.r);
+        default: return -CosSeries(a.r);
+    }
+}
+
+double CosineOf(const Reduced& a) {
+    switch (a.quadrant) {
+        case 0: return CosSeries(a.r);
+        case 1: return -SinSeries(a.r);
+        case 2: return -CosSeries(a.r);
+        default: return SinSeries(a.r);
     }
 }
 
@@ -57,12 +88,15 @@ void SinCos(float radians, double& sine, double& cosine) {
 // 0.1, where the series converges fast.
 double AtanUnit(double t) {
     for (int i = 0; i < 3; ++i) t = t / (1.0 + std::sqrt(1.0 + t * t));
+    // t is at most tan(pi / 32) now: the terms shrink (see Negligible).
     const double t2 = t * t;
     double power = t;
     double sum = t;
     for (int n = 1; n <= 9; ++n) {
         power *= -t2;
-        sum += power / static_cast<double>(2 * n + 1);
+        const double term = power / static_cast<double>(2 * n + 1);
+        if (Negligible(sum, term)) break;
+        sum += term;
     }
     return 8.0 * sum;
 }
@@ -78,24 +112,19 @@ double AtanDouble(double x) {
 float Sin(float radians) {
     if (!std::isfinite(radians)) return std::numeric_limits<float>::quiet_NaN();
     if (radians == 0.0f) return radians;   // keeps the sign of zero
-    double s = 0.0, c = 0.0;
-    SinCos(radians, s, c);
-    return static_cast<float>(s);
+    return static_cast<float>(SineOf(Reduce(radians)));
 }
 
 float Cos(float radians) {
     if (!std::isfinite(radians)) return std::numeric_limits<float>::quiet_NaN();
-    double s = 0.0, c = 0.0;
-    SinCos(radians, s, c);
-    return static_cast<float>(c);
+    return static_cast<float>(CosineOf(Reduce(radians)));
 }
 
 float Tan(float radians) {
     if (!std::isfinite(radians)) return std::numeric_limits<float>::quiet_NaN();
     if (radians == 0.0f) return radians;
-    double s = 0.0, c = 0.0;
-    SinCos(radians, s, c);
-    return static_cast<float>(s / c);
+    const Reduced a = Reduce(radians);
+    return static_cast<float>(SineOf(a) / CosineOf(a));
 }
 
 float Atan(float x) {
@@ -148,10 +177,17 @@ float Acos(float x) {
     return static_cast<float>(d > 0.0 ? a : kPi - a);
 }
 
+// Sin and Cos of the half angle from one reduction.
 glm::quat AngleAxis(float radians, const glm::vec3& axis) {
     const float half = radians * 0.5f;
-    const float s = Sin(half);
-    return glm::quat(Cos(half), axis.x * s, axis.y * s, axis.z * s);
+    float s = std::numeric_limits<float>::quiet_NaN();
+    float c = s;
+    if (std::isfinite(half)) {
+        const Reduced a = Reduce(half);
+        s = half == 0.0f ? half : static_cast<float>(SineOf(a));
+        c = static_cast<float>(CosineOf(a));
+    }
+    return glm::quat(c, axis.x * s, axis.y * s, axis.z * s);
 }
 
 }  // namespace engine::stable
