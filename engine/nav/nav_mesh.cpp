@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <string>
 #include <type_traits>
@@ -73,6 +74,13 @@ constexpr unsigned char kRestingFlags = DT_CROWD_ANTICIPATE_TURNS;
 constexpr float kStandingSpeed = 0.05f;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool SameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof(glm::vec3)) == 0; }
+bool SameBits(const glm::vec3& a, const float* b) { return std::memcmp(&a, b, sizeof(glm::vec3)) == 0; }
+// transform.position() without the call for an object at the top of the hierarchy (every unit
+// on a battlefield is); the same value.
+glm::vec3 PositionOf(const Transform& transform) {
+    return transform.parent() ? transform.position() : transform.localPosition;
+}
 float NonNegative(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
 glm::vec3 ToVec(const float* p) { return {p[0], p[1], p[2]}; }
 
@@ -288,6 +296,21 @@ BakeResult BakeMesh(BakeInput input) {
 
 }  // namespace
 
+// What the step reads and writes of every agent, side by side in the order of the agent list,
+// so that its passes walk one compact array rather than the agents' records scattered over the
+// heap.
+struct AgentSlot {
+    Transform* transform = nullptr;        // the agent's, for its whole life
+    glm::vec3 lastWrittenPosition{0.0f};   // where the crowd last put the transform
+    glm::vec3 velocity{0.0f};              // the crowd's, as of the last step (0 off the mesh)
+    glm::vec3 desiredVelocity{0.0f};
+    // Taken from the agent before the crowd moves, for the write-back after it.
+    dtCrowdAgent* crowdAgent = nullptr;    // null while off the mesh
+    bool updatePosition = false;
+    bool updateRotation = false;
+    float maxTurn = 0.0f;                  // radians this step
+};
+
 struct NavMesh::Impl {
     std::unique_ptr<dtNavMesh, NavMeshDeleter> navMesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
@@ -300,6 +323,9 @@ struct NavMesh::Impl {
     int polygons = 0;
     bool built = false;
     std::vector<NavMeshAgent*> agents;   // every enabled agent of the scene, on the mesh or not
+    std::vector<AgentSlot> slots;        // one per agent, at its place in `agents`
+    // The crowd's agent records, when they lie in one array (looked up without a call).
+    dtCrowdAgent* crowdAgents = nullptr;
     std::vector<NavMeshAgent*> warpCheck;  // the step's copy of `agents`, kept for its capacity
     std::vector<NavMeshAgent*> pendingPlans;   // re-plans held back by the budget, oldest first
     std::future<BakeResult> bake;              // a bake running away from the frame
@@ -316,7 +342,18 @@ struct NavMesh::Impl {
     }
 
     dtCrowdAgent* CrowdAgent(const NavMeshAgent& agent) const {
-        return agent._crowdIndex >= 0 && crowd ? crowd->getEditableAgent(agent._crowdIndex) : nullptr;
+        if (agent._crowdIndex < 0 || !crowd) return nullptr;
+        return crowdAgents ? crowdAgents + agent._crowdIndex : crowd->getEditableAgent(agent._crowdIndex);
+    }
+
+    AgentSlot& SlotOf(const NavMeshAgent& agent) { return slots[static_cast<size_t>(agent._registryIndex)]; }
+
+    // Game code moved the transform since the crowd put it there (more than kWarpThreshold
+    // away); `position` is where it stands now. Exactly where it was put needs no distance.
+    static bool Drifted(const AgentSlot& slot, glm::vec3& position) {
+        position = PositionOf(*slot.transform);
+        return !SameBits(position, slot.lastWrittenPosition) &&
+               glm::distance(position, slot.lastWrittenPosition) > kWarpThreshold;
     }
 
     dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent) const {
@@ -339,6 +376,7 @@ struct NavMesh::Impl {
     // Creates an empty crowd of `capacity` slots on the current mesh (none without a mesh).
     void MakeCrowd(int newCapacity) {
         crowd.reset();
+        crowdAgents = nullptr;
         inCrowd = 0;
         capacity = 0;
         if (!navMesh) return;
@@ -349,6 +387,8 @@ struct NavMesh::Impl {
             return;
         }
         capacity = newCapacity;
+        dtCrowdAgent* first = crowd->getEditableAgent(0);
+        if (crowd->getEditableAgent(newCapacity - 1) == first + (newCapacity - 1)) crowdAgents = first;
         walls.assign(newCapacity, LocalWalls{});
         ApplyAvoidance();
         *crowd->getEditableFilter(0) = filter;
@@ -426,7 +466,8 @@ struct NavMesh::Impl {
     // destination again. False (one log line per agent until it gets on) when off the mesh.
     bool AddToCrowd(NavMeshAgent& agent, const glm::vec3& position) {
         agent._crowdIndex = -1;
-        agent._velocity = agent._desiredVelocity = glm::vec3(0.0f);
+        AgentSlot& slot = SlotOf(agent);
+        slot.velocity = slot.desiredVelocity = glm::vec3(0.0f);
         dtPolyRef ref = 0;
         float snapped[3] = {position.x, position.y, position.z};
         if (query && Finite(position)) {
@@ -471,7 +512,8 @@ struct NavMesh::Impl {
             --inCrowd;
         }
         agent._crowdIndex = -1;
-        agent._velocity = agent._desiredVelocity = glm::vec3(0.0f);
+        AgentSlot& slot = SlotOf(agent);
+        slot.velocity = slot.desiredVelocity = glm::vec3(0.0f);
     }
 
     // A full path from the agent's polygon to the mesh point nearest `target`, installed in
@@ -725,11 +767,13 @@ void NavMesh::Join(NavMeshAgent& agent) {
     agent._nav = this;
     agent._registryIndex = static_cast<int>(_impl->agents.size());
     _impl->agents.push_back(&agent);
+    AgentSlot& slot = _impl->slots.emplace_back();
+    slot.transform = &agent.transform();
     // Room for every agent's held-back re-plan, so that a busy battle's steps never allocate.
     _impl->pendingPlans.reserve(_impl->agents.capacity());
     agent._hasDestination = false;
-    agent._lastWrittenPosition = agent.transform().position();
-    _impl->AddToCrowd(agent, agent._lastWrittenPosition);
+    slot.lastWrittenPosition = agent.transform().position();
+    _impl->AddToCrowd(agent, slot.lastWrittenPosition);
 }
 
 // Touches only the crowd and the list: it also runs from the agent's destructor.
@@ -739,11 +783,14 @@ void NavMesh::Leave(NavMeshAgent& agent) {
     DropPendingPlan(agent);
     _impl->RemoveFromCrowd(agent);
     auto& list = _impl->agents;
+    auto& slots = _impl->slots;
     const int index = agent._registryIndex;
     if (index >= 0 && index < static_cast<int>(list.size()) && list[index] == &agent) {
         list[index] = list.back();
+        slots[index] = slots.back();
         list[index]->_registryIndex = index;
         list.pop_back();
+        slots.pop_back();
     }
     agent._registryIndex = -1;
     agent._nav = nullptr;
@@ -758,7 +805,7 @@ bool NavMesh::Warp(NavMeshAgent& agent, const glm::vec3& position) {
     }
     _impl->RemoveFromCrowd(agent);
     if (agent.transform().position() != position) agent.transform().SetPosition(position);
-    agent._lastWrittenPosition = agent.transform().position();
+    _impl->SlotOf(agent).lastWrittenPosition = agent.transform().position();
     return _impl->AddToCrowd(agent, position);
 }
 
@@ -770,9 +817,8 @@ bool NavMesh::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
     }
     Impl& im = *_impl;
     // Game code may have moved the unit this frame (a spawn offset): start from where it is.
-    if (agent.updatePosition &&
-        glm::distance(agent.transform().position(), agent._lastWrittenPosition) > kWarpThreshold)
-        Warp(agent, agent.transform().position());
+    glm::vec3 position;
+    if (agent.updatePosition && Impl::Drifted(im.SlotOf(agent), position)) Warp(agent, position);
     dtCrowdAgent* ag = im.CrowdAgent(agent);
     if (!ag) {
         if (!agent._destinationOffMeshReported)
@@ -787,6 +833,8 @@ bool NavMesh::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
         return true;
     }
     if (agent._hasDestination && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        // Units ask for the destination they already have nearly every frame.
+        if (SameBits(target, agent._requestedDestination)) return true;
         const float moved = glm::distance(target, agent._requestedDestination);
         if (moved < 1e-4f) return true;
         const dtPolyRef lastBefore = ag->corridor.getLastPoly();
@@ -877,6 +925,9 @@ glm::vec3 NavMesh::Destination(const NavMeshAgent& agent) const {
     return agent.transform().position();
 }
 
+glm::vec3 NavMesh::Velocity(const NavMeshAgent& agent) const { return _impl->SlotOf(agent).velocity; }
+glm::vec3 NavMesh::DesiredVelocity(const NavMeshAgent& agent) const { return _impl->SlotOf(agent).desiredVelocity; }
+
 void NavMesh::NavigationStep(float deltaTime) {
     Impl& im = *_impl;
     // A finished bake is taken in at the next frame, used or not, so that it is kept.
@@ -887,13 +938,15 @@ void NavMesh::NavigationStep(float deltaTime) {
     im.steering = Sanitized(crowdSettings);
     im.ApplyAvoidance();
 
-    // Agents moved by game code since the last step start again from where they were put;
-    // iterate over a copy, since a warp may rebuild the crowd.
-    im.warpCheck.assign(im.agents.begin(), im.agents.end());
-    for (NavMeshAgent* agent : im.warpCheck) {
-        if (!agent->updatePosition) continue;
-        const glm::vec3 position = agent->transform().position();
-        if (glm::distance(position, agent->_lastWrittenPosition) > kWarpThreshold) Warp(*agent, position);
+    // Agents moved by game code since the last step start again from where they were put.
+    // From the first warp on, over a copy of the list, since a warp may rebuild the crowd.
+    for (size_t i = 0; i < im.slots.size(); ++i) {
+        glm::vec3 position;
+        if (!Impl::Drifted(im.slots[i], position) || !im.agents[i]->updatePosition) continue;
+        im.warpCheck.assign(im.agents.begin() + static_cast<long>(i), im.agents.end());
+        for (NavMeshAgent* agent : im.warpCheck)
+            if (agent->updatePosition && Impl::Drifted(im.SlotOf(*agent), position)) Warp(*agent, position);
+        break;
     }
     if (!im.crowd || im.inCrowd == 0) return;
     ServePendingPlans();
@@ -908,9 +961,15 @@ void NavMesh::NavigationStep(float deltaTime) {
     std::vector<SteeredAgent>& steered = im.steered;
     standing.clear();
     steered.clear();
-    for (NavMeshAgent* agent : im.agents) {
+    for (size_t i = 0; i < im.agents.size(); ++i) {
+        NavMeshAgent* agent = im.agents[i];
+        AgentSlot& slot = im.slots[i];
         dtCrowdAgent* ag = im.CrowdAgent(*agent);
+        slot.crowdAgent = ag;
         if (!ag) continue;
+        slot.updatePosition = agent->updatePosition;
+        slot.updateRotation = agent->updateRotation;
+        slot.maxTurn = glm::radians(NonNegative(agent->angularSpeed)) * deltaTime;
         dtCrowdAgentParams params = im.ParamsFor(*agent);
         const float remaining = im.Remaining(*agent);
         const float stopAt = std::max(NonNegative(agent->stoppingDistance), kArrivalTolerance);
@@ -957,33 +1016,46 @@ void NavMesh::NavigationStep(float deltaTime) {
 
     const bool tracing = nav_trace::Active();
     if (tracing) nav_trace::BeginStep();
-    for (NavMeshAgent* agent : im.agents) {
-        const dtCrowdAgent* ag = im.CrowdAgent(*agent);
+    for (size_t i = 0; i < im.slots.size(); ++i) {
+        AgentSlot& slot = im.slots[i];
+        const dtCrowdAgent* ag = slot.crowdAgent;
         if (!ag) continue;
-        if (tracing) nav_trace::Agent(agent->_crowdIndex, ag->npos, ag->vel, ag->dvel);
-        agent->_velocity = ToVec(ag->vel);
-        agent->_desiredVelocity = ToVec(ag->dvel);
+        if (tracing) nav_trace::Agent(im.agents[i]->_crowdIndex, ag->npos, ag->vel, ag->dvel);
+        slot.velocity = ToVec(ag->vel);
+        slot.desiredVelocity = ToVec(ag->dvel);
         // DetourCrowd looked ahead for every agent but the standing ones (lane steering keeps
         // the look-ahead's state itself).
         if (!lane && (ag->params.updateFlags != 0 || !im.steering.restingAgentsStandStill)) {
-            agent->_cornersStale = false;
-            agent->_cornersPoly = ag->corridor.getFirstPoly();
+            im.agents[i]->_cornersStale = false;
+            im.agents[i]->_cornersPoly = ag->corridor.getFirstPoly();
         }
-        Transform& transform = agent->transform();
-        if (agent->updatePosition) {
-            transform.SetPosition(ToVec(ag->npos));
-            agent->_lastWrittenPosition = transform.position();
+        Transform& transform = *slot.transform;
+        const bool root = !transform.parent();
+        if (slot.updatePosition) {
+            if (!root) {
+                transform.SetPosition(ToVec(ag->npos));
+                slot.lastWrittenPosition = transform.position();
+            } else {
+                // A root's position is its local one: a unit standing still is not written again.
+                if (!SameBits(transform.localPosition, ag->npos)) transform.SetPosition(ToVec(ag->npos));
+                slot.lastWrittenPosition = transform.localPosition;
+            }
         }
         const glm::vec2 flat(ag->vel[0], ag->vel[2]);
-        if (agent->updateRotation && glm::length(flat) > kMinTurnSpeed) {
-            const glm::vec3 forward = transform.forward();
+        if (slot.updateRotation && glm::length(flat) > kMinTurnSpeed) {
+            // transform.rotation(), forward() and SetRotation, spelt out for a root.
+            const glm::quat rotation = root ? transform.localRotation : transform.rotation();
+            const glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
             const float current = stable::Atan2(forward.x, forward.z);
             const float wanted = stable::Atan2(flat.x, flat.y);
             float turn = std::remainder(wanted - current, 2.0f * glm::pi<float>());
-            const float maxTurn = glm::radians(NonNegative(agent->angularSpeed)) * deltaTime;
-            turn = std::clamp(turn, -maxTurn, maxTurn);
+            turn = std::clamp(turn, -slot.maxTurn, slot.maxTurn);
             // Positive turns about +y swing +z towards +x, as atan2(x, z) counts.
-            transform.SetRotation(stable::AngleAxis(turn, glm::vec3(0.0f, 1.0f, 0.0f)) * transform.rotation());
+            const glm::quat turned = stable::AngleAxis(turn, glm::vec3(0.0f, 1.0f, 0.0f)) * rotation;
+            if (root)
+                transform.localRotation = glm::normalize(turned);
+            else
+                transform.SetRotation(turned);
         }
     }
     if (tracing) nav_trace::EndStep();

@@ -114,6 +114,8 @@ private:
     float RemainingDistance(const NavMeshAgent& agent) const;
     bool HasPath(const NavMeshAgent& agent) const;
     glm::vec3 Destination(const NavMeshAgent& agent) const;
+    glm::vec3 Velocity(const NavMeshAgent& agent) const;
+    glm::vec3 DesiredVelocity(const NavMeshAgent& agent) const;
     void DropPendingPlan(NavMeshAgent& agent);
     bool PlanNow(NavMeshAgent& agent, const glm::vec3& target);
     void ServePendingPlans();

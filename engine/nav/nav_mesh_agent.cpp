@@ -46,6 +46,9 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
     return _nav->Warp(*this, position);
 }
 
+glm::vec3 NavMeshAgent::velocity() const { return _nav ? _nav->Velocity(*this) : glm::vec3(0.0f); }
+glm::vec3 NavMeshAgent::desiredVelocity() const { return _nav ? _nav->DesiredVelocity(*this) : glm::vec3(0.0f); }
+
 float NavMeshAgent::remainingDistance() const { return _nav ? _nav->RemainingDistance(*this) : 0.0f; }
 
 bool NavMeshAgent::hasPath() const { return _nav && _nav->HasPath(*this); }

@@ -47,8 +47,8 @@ public:
 
     // Length of the path still to walk; 0 without a destination and after arrival.
     float remainingDistance() const;
-    glm::vec3 velocity() const { return _velocity; }
-    glm::vec3 desiredVelocity() const { return _desiredVelocity; }
+    glm::vec3 velocity() const;          // as of the last crowd step; 0 while off the mesh
+    glm::vec3 desiredVelocity() const;
     bool hasPath() const;
     // A re-plan waits for the crowd's per-frame plan budget; the agent walks its current path.
     bool pathPending() const { return _planPending; }
@@ -69,9 +69,6 @@ private:
     int _crowdIndex = -1;          // slot in the crowd; -1 while off the mesh
     bool _hasDestination = false;
     glm::vec3 _requestedDestination{0.0f};
-    glm::vec3 _lastWrittenPosition{0.0f};
-    glm::vec3 _velocity{0.0f};
-    glm::vec3 _desiredVelocity{0.0f};
     // A cache of the crowd's look-ahead, refreshed by queries too.
     mutable bool _cornersStale = false;    // the path changed since the crowd last looked ahead on it
     mutable unsigned int _cornersPoly = 0; // the path's first polygon then
