@@ -1,5 +1,6 @@
 #include "engine/core/stable_math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -86,9 +87,11 @@ double CosineOf(const Reduced& a) {
 
 // atan of 0 <= t <= 1: halved three times (atan t = 2 atan(t / (1 + sqrt(1 + t^2)))) to below
 // 0.1, where the series converges fast.
-double AtanUnit(double t) {
-    for (int i = 0; i < 3; ++i) t = t / (1.0 + std::sqrt(1.0 + t * t));
-    // t is at most tan(pi / 32) now: the terms shrink (see Negligible).
+constexpr int kAtanHalvings = 3;
+double HalfAngle(double t) { return t / (1.0 + std::sqrt(1.0 + t * t)); }
+
+// atan of the halved t, times 8. t is at most tan(pi / 32): the terms shrink (see Negligible).
+double AtanOfHalved(double t) {
     const double t2 = t * t;
     double power = t;
     double sum = t;
@@ -99,6 +102,63 @@ double AtanUnit(double t) {
         sum += term;
     }
     return 8.0 * sum;
+}
+
+double AtanUnit(double t) {
+    for (int i = 0; i < kAtanHalvings; ++i) t = HalfAngle(t);
+    return AtanOfHalved(t);
+}
+
+// Atan2 in parts, so that a batch can run each over all its pairs in turn. The pairs with a
+// NaN, a zero or an infinity have their value at once (true); the others are reduced to the
+// octant's ratio 0 < t <= 1, whose atan FromOctant turns into the angle.
+struct Octant {
+    double t = 0.0;
+    bool swapped = false;   // t is x / y
+    bool negativeX = false;
+    bool negativeY = false;
+};
+
+bool Atan2Special(float y, float x, float& result) {
+    if (std::isnan(x) || std::isnan(y)) {
+        result = std::numeric_limits<float>::quiet_NaN();
+        return true;
+    }
+    const bool negativeX = std::signbit(x);
+    double angle = 0.0;
+    if (y == 0.0f) {
+        angle = negativeX ? kPi : 0.0;
+    } else if (x == 0.0f) {
+        angle = kHalfPi;
+    } else if (std::isinf(x) || std::isinf(y)) {
+        if (std::isinf(x) && std::isinf(y))
+            angle = negativeX ? 3.0 * kPi / 4.0 : kPi / 4.0;
+        else if (std::isinf(x))
+            angle = negativeX ? kPi : 0.0;
+        else
+            angle = kHalfPi;
+    } else {
+        return false;
+    }
+    result = static_cast<float>(std::signbit(y) ? -angle : angle);
+    return true;
+}
+
+Octant OctantOf(float y, float x) {
+    const double ay = std::fabs(static_cast<double>(y));
+    const double ax = std::fabs(static_cast<double>(x));
+    Octant o;
+    o.swapped = !(ay <= ax);
+    o.t = o.swapped ? ax / ay : ay / ax;
+    o.negativeX = std::signbit(x);
+    o.negativeY = std::signbit(y);
+    return o;
+}
+
+float FromOctant(const Octant& o, double atanOfT) {
+    const double a = o.swapped ? kHalfPi - atanOfT : atanOfT;
+    const double angle = o.negativeX ? kPi - a : a;
+    return static_cast<float>(o.negativeY ? -angle : angle);
 }
 
 double AtanDouble(double x) {
@@ -135,28 +195,31 @@ float Atan(float x) {
 }
 
 float Atan2(float y, float x) {
-    if (std::isnan(x) || std::isnan(y)) return std::numeric_limits<float>::quiet_NaN();
-    const bool negativeY = std::signbit(y);
-    const bool negativeX = std::signbit(x);
-    double angle = 0.0;
-    if (y == 0.0f) {
-        angle = negativeX ? kPi : 0.0;
-    } else if (x == 0.0f) {
-        angle = kHalfPi;
-    } else if (std::isinf(x) || std::isinf(y)) {
-        if (std::isinf(x) && std::isinf(y))
-            angle = negativeX ? 3.0 * kPi / 4.0 : kPi / 4.0;
-        else if (std::isinf(x))
-            angle = negativeX ? kPi : 0.0;
-        else
-            angle = kHalfPi;
-    } else {
-        const double ay = std::fabs(static_cast<double>(y));
-        const double ax = std::fabs(static_cast<double>(x));
-        const double a = ay <= ax ? AtanUnit(ay / ax) : kHalfPi - AtanUnit(ax / ay);
-        angle = negativeX ? kPi - a : a;
+    float result = 0.0f;
+    if (Atan2Special(y, x, result)) return result;
+    const Octant o = OctantOf(y, x);
+    return FromOctant(o, AtanUnit(o.t));
+}
+
+// Pairs in groups: one step of every pair's long chain of square roots and divisions after
+// the other, so that the CPU works on the group's independent chains side by side.
+void Atan2(const float* y, const float* x, float* angles, std::size_t count) {
+    constexpr std::size_t kGroup = 16;
+    for (std::size_t first = 0; first < count; first += kGroup) {
+        const std::size_t n = std::min(kGroup, count - first);
+        Octant octants[kGroup];
+        bool done[kGroup];
+        double t[kGroup];
+        for (std::size_t i = 0; i < n; ++i) {
+            done[i] = Atan2Special(y[first + i], x[first + i], angles[first + i]);
+            if (!done[i]) octants[i] = OctantOf(y[first + i], x[first + i]);
+            t[i] = octants[i].t;   // 0 for the pairs done: harmless below
+        }
+        for (int h = 0; h < kAtanHalvings; ++h)
+            for (std::size_t i = 0; i < n; ++i) t[i] = HalfAngle(t[i]);
+        for (std::size_t i = 0; i < n; ++i)
+            if (!done[i]) angles[first + i] = FromOctant(octants[i], AtanOfHalved(t[i]));
     }
-    return static_cast<float>(negativeY ? -angle : angle);
 }
 
 float Asin(float x) {

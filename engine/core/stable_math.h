@@ -7,6 +7,8 @@
 // Use them wherever a result feeds the battle's state; drawing may use the C library's.
 #pragma once
 
+#include <cstddef>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -17,6 +19,8 @@ float Cos(float radians);
 float Tan(float radians);
 float Atan(float x);
 float Atan2(float y, float x);   // the C library's quadrants, signed zeros and infinities
+// angles[i] = Atan2(y[i], x[i]) for `count` pairs, the same bits, faster than one at a time.
+void Atan2(const float* y, const float* x, float* angles, std::size_t count);
 float Asin(float x);             // NaN outside -1 .. 1
 float Acos(float x);
 

@@ -27,6 +27,7 @@
 #include "engine/core/log.h"
 #include "engine/core/stable_math.h"
 #include "engine/core/transform.h"
+#include "engine/nav/agent_turns.h"
 #include "engine/nav/lane_steering.h"
 #include "engine/nav/nav_bake_cache.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -80,6 +81,16 @@ bool SameBits(const glm::vec3& a, const float* b) { return std::memcmp(&a, b, si
 // on a battlefield is); the same value.
 glm::vec3 PositionOf(const Transform& transform) {
     return transform.parent() ? transform.position() : transform.localPosition;
+}
+
+// The step's passes ask for the memory of an agent a few places ahead, so that its transform
+// and crowd record (scattered, and pushed out of the caches by the crowd step) are at hand
+// when its turn comes. A hint only: it changes no result.
+constexpr size_t kPrefetchAhead = 6;
+void PrefetchPose(const Transform& transform) {
+    const char* pose = reinterpret_cast<const char*>(&transform.localPosition);
+    __builtin_prefetch(pose);
+    __builtin_prefetch(pose + 64);   // the rotation and parent may lie on the next line
 }
 float NonNegative(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
 glm::vec3 ToVec(const float* p) { return {p[0], p[1], p[2]}; }
@@ -941,6 +952,7 @@ void NavMesh::NavigationStep(float deltaTime) {
     // Agents moved by game code since the last step start again from where they were put.
     // From the first warp on, over a copy of the list, since a warp may rebuild the crowd.
     for (size_t i = 0; i < im.slots.size(); ++i) {
+        if (i + kPrefetchAhead < im.slots.size()) PrefetchPose(*im.slots[i + kPrefetchAhead].transform);
         glm::vec3 position;
         if (!Impl::Drifted(im.slots[i], position) || !im.agents[i]->updatePosition) continue;
         im.warpCheck.assign(im.agents.begin() + static_cast<long>(i), im.agents.end());
@@ -962,6 +974,20 @@ void NavMesh::NavigationStep(float deltaTime) {
     standing.clear();
     steered.clear();
     for (size_t i = 0; i < im.agents.size(); ++i) {
+        // Two places ahead: the agent's record, then, once it is in, its crowd record.
+        if (i + 2 * kPrefetchAhead < im.agents.size()) {
+            // From the first setting to the last private field: three lines.
+            const char* record = reinterpret_cast<const char*>(&im.agents[i + 2 * kPrefetchAhead]->speed);
+            for (int line = 0; line < 3; ++line) __builtin_prefetch(record + 64 * line);
+        }
+        if (i + kPrefetchAhead < im.agents.size()) {
+            if (const dtCrowdAgent* ahead = im.CrowdAgent(*im.agents[i + kPrefetchAhead])) {
+                __builtin_prefetch(ahead->npos);
+                __builtin_prefetch(ahead->vel);
+                __builtin_prefetch(ahead->cornerVerts);
+                __builtin_prefetch(&ahead->ncorners);
+            }
+        }
         NavMeshAgent* agent = im.agents[i];
         AgentSlot& slot = im.slots[i];
         dtCrowdAgent* ag = im.CrowdAgent(*agent);
@@ -1016,7 +1042,16 @@ void NavMesh::NavigationStep(float deltaTime) {
 
     const bool tracing = nav_trace::Active();
     if (tracing) nav_trace::BeginStep();
+    AgentTurns turns;   // roots turn in groups; anything below a root only after its turn
     for (size_t i = 0; i < im.slots.size(); ++i) {
+        if (i + kPrefetchAhead < im.slots.size()) {
+            const AgentSlot& ahead = im.slots[i + kPrefetchAhead];
+            PrefetchPose(*ahead.transform);
+            if (ahead.crowdAgent) {
+                __builtin_prefetch(ahead.crowdAgent->npos);
+                __builtin_prefetch(ahead.crowdAgent->vel);
+            }
+        }
         AgentSlot& slot = im.slots[i];
         const dtCrowdAgent* ag = slot.crowdAgent;
         if (!ag) continue;
@@ -1031,6 +1066,7 @@ void NavMesh::NavigationStep(float deltaTime) {
         }
         Transform& transform = *slot.transform;
         const bool root = !transform.parent();
+        if (!root) turns.Flush();   // its world pose may depend on a queued turn
         if (slot.updatePosition) {
             if (!root) {
                 transform.SetPosition(ToVec(ag->npos));
@@ -1043,21 +1079,13 @@ void NavMesh::NavigationStep(float deltaTime) {
         }
         const glm::vec2 flat(ag->vel[0], ag->vel[2]);
         if (slot.updateRotation && glm::length(flat) > kMinTurnSpeed) {
-            // transform.rotation(), forward() and SetRotation, spelt out for a root.
-            const glm::quat rotation = root ? transform.localRotation : transform.rotation();
-            const glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
-            const float current = stable::Atan2(forward.x, forward.z);
-            const float wanted = stable::Atan2(flat.x, flat.y);
-            float turn = std::remainder(wanted - current, 2.0f * glm::pi<float>());
-            turn = std::clamp(turn, -slot.maxTurn, slot.maxTurn);
-            // Positive turns about +y swing +z towards +x, as atan2(x, z) counts.
-            const glm::quat turned = stable::AngleAxis(turn, glm::vec3(0.0f, 1.0f, 0.0f)) * rotation;
             if (root)
-                transform.localRotation = glm::normalize(turned);
+                turns.Queue(transform, flat, slot.maxTurn);
             else
-                transform.SetRotation(turned);
+                AgentTurns::TurnNow(transform, flat, slot.maxTurn);
         }
     }
+    turns.Flush();
     if (tracing) nav_trace::EndStep();
 }
 

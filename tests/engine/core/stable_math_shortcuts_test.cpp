@@ -260,5 +260,24 @@ TEST(StableMathShortcutsTest, Atan2GivesThePlainSeriesBitsForEveryPairOfKinds) {
     }
 }
 
+// The batch against one pair at a time, over counts around its group size and the table.
+TEST(StableMathShortcutsTest, Atan2OfManyPairsGivesTheBitsOfEachPairAlone) {
+    const std::vector<float> inputs = Inputs();
+    std::vector<float> ys, xs;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        ys.push_back(inputs[i]);
+        xs.push_back(inputs[(i * 7919 + 13) % inputs.size()]);
+    }
+    for (const size_t count : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{33}, ys.size()}) {
+        std::vector<float> angles(count + 1, 123.0f);   // one past the end: left alone
+        Atan2(ys.data(), xs.data(), angles.data(), count);
+        for (size_t i = 0; i < count; ++i) {
+            ExpectSame(angles[i], Atan2(ys[i], xs[i]), "batch Atan2", ys[i], xs[i]);
+            if (HasFailure()) return;
+        }
+        EXPECT_EQ(angles[count], 123.0f) << count;
+    }
+}
+
 }  // namespace
 }  // namespace engine::stable
