@@ -88,6 +88,7 @@ double CosineOf(const Reduced& a) {
 // atan of 0 <= t <= 1: halved three times (atan t = 2 atan(t / (1 + sqrt(1 + t^2)))) to below
 // 0.1, where the series converges fast.
 constexpr int kAtanHalvings = 3;
+constexpr int kAtanTerms = 9;   // past t, up to t^19 / 19
 double HalfAngle(double t) { return t / (1.0 + std::sqrt(1.0 + t * t)); }
 
 // atan of the halved t, times 8. t is at most tan(pi / 32): the terms shrink (see Negligible).
@@ -95,7 +96,7 @@ double AtanOfHalved(double t) {
     const double t2 = t * t;
     double power = t;
     double sum = t;
-    for (int n = 1; n <= 9; ++n) {
+    for (int n = 1; n <= kAtanTerms; ++n) {
         power *= -t2;
         const double term = power / static_cast<double>(2 * n + 1);
         if (Negligible(sum, term)) break;
@@ -217,8 +218,24 @@ void Atan2(const float* y, const float* x, float* angles, std::size_t count) {
         }
         for (int h = 0; h < kAtanHalvings; ++h)
             for (std::size_t i = 0; i < n; ++i) t[i] = HalfAngle(t[i]);
+        // AtanOfHalved's series to its last term for every pair at once: the same sums (terms
+        // past the point where it stops leave them as they are), in steps the CPU can take for
+        // two pairs at a time.
+        double t2[kGroup], power[kGroup], sum[kGroup];
+        for (std::size_t i = 0; i < n; ++i) {
+            t2[i] = t[i] * t[i];
+            power[i] = t[i];
+            sum[i] = t[i];
+        }
+        for (int k = 1; k <= kAtanTerms; ++k) {
+            const double divisor = static_cast<double>(2 * k + 1);
+            for (std::size_t i = 0; i < n; ++i) {
+                power[i] *= -t2[i];
+                sum[i] += power[i] / divisor;
+            }
+        }
         for (std::size_t i = 0; i < n; ++i)
-            if (!done[i]) angles[first + i] = FromOctant(octants[i], AtanOfHalved(t[i]));
+            if (!done[i]) angles[first + i] = FromOctant(octants[i], 8.0 * sum[i]);
     }
 }
 
