@@ -320,6 +320,9 @@ struct AgentSlot {
     bool updatePosition = false;
     bool updateRotation = false;
     float maxTurn = 0.0f;                  // radians this step
+    // A cache of the crowd's look-ahead, refreshed by queries too; lane steering keeps it.
+    bool cornersStale = false;             // the path changed since the crowd last looked ahead on it
+    dtPolyRef cornersPoly = 0;             // the path's first polygon then
 };
 
 struct NavMesh::Impl {
@@ -334,7 +337,7 @@ struct NavMesh::Impl {
     int polygons = 0;
     bool built = false;
     std::vector<NavMeshAgent*> agents;   // every enabled agent of the scene, on the mesh or not
-    std::vector<AgentSlot> slots;        // one per agent, at its place in `agents`
+    mutable std::vector<AgentSlot> slots;   // one per agent, at its place in `agents`
     // The crowd's agent records, when they lie in one array (looked up without a call).
     dtCrowdAgent* crowdAgents = nullptr;
     std::vector<NavMeshAgent*> warpCheck;  // the step's copy of `agents`, kept for its capacity
@@ -357,7 +360,7 @@ struct NavMesh::Impl {
         return crowdAgents ? crowdAgents + agent._crowdIndex : crowd->getEditableAgent(agent._crowdIndex);
     }
 
-    AgentSlot& SlotOf(const NavMeshAgent& agent) { return slots[static_cast<size_t>(agent._registryIndex)]; }
+    AgentSlot& SlotOf(const NavMeshAgent& agent) const { return slots[static_cast<size_t>(agent._registryIndex)]; }
 
     // Game code moved the transform since the crowd put it there (more than kWarpThreshold
     // away); `position` is where it stands now. Exactly where it was put needs no distance.
@@ -558,7 +561,7 @@ struct NavMesh::Impl {
         ag->targetReplan = false;
         ag->targetReplanTime = 0.0f;
         ag->targetPathqRef = DT_PATHQ_INVALID;
-        agent._cornersStale = true;
+        SlotOf(agent).cornersStale = true;
         return true;
     }
 
@@ -566,14 +569,15 @@ struct NavMesh::Impl {
     void LookAhead(const NavMeshAgent& agent, dtCrowdAgent& ag) const {
         ag.ncorners = path_corridor::FindCorners(ag.corridor, ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
                                                  DT_CROWDAGENT_MAX_CORNERS, nav);
-        agent._cornersStale = false;
-        agent._cornersPoly = ag.corridor.getFirstPoly();
+        AgentSlot& slot = SlotOf(agent);
+        slot.cornersStale = false;
+        slot.cornersPoly = ag.corridor.getFirstPoly();
     }
 
     // A destination slid a little: the corners stay good when the end was the last of them
     // (it moves along) or lies beyond them. False when they must be looked up again.
-    static bool SlideEndCorner(const NavMeshAgent& agent, dtCrowdAgent& ag) {
-        if (agent._cornersStale || ag.ncorners == 0) return false;
+    bool SlideEndCorner(const NavMeshAgent& agent, dtCrowdAgent& ag) const {
+        if (SlotOf(agent).cornersStale || ag.ncorners == 0) return false;
         const int last = ag.ncorners - 1;
         if (ag.cornerFlags[last] & DT_STRAIGHTPATH_END) {
             dtVcopy(&ag.cornerVerts[last * 3], ag.corridor.getTarget());
@@ -590,7 +594,7 @@ struct NavMesh::Impl {
             return 0.0f;
         if (ag->targetState != DT_CROWDAGENT_TARGET_VALID)   // the crowd is re-planning
             return dtVdist(ag->npos, ag->targetPos);
-        if (agent._cornersStale) LookAhead(agent, *ag);
+        if (SlotOf(agent).cornersStale) LookAhead(agent, *ag);
         float total = 0.0f;
         const float* from = ag->npos;
         for (int i = 0; i < ag->ncorners; ++i) {
@@ -854,8 +858,8 @@ bool NavMesh::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
             ag->targetRef = ag->corridor.getLastPoly();
             dtVcopy(ag->targetPos, ag->corridor.getTarget());
             agent._requestedDestination = target;
-            if (ag->corridor.getLastPoly() != lastBefore || !Impl::SlideEndCorner(agent, *ag))
-                agent._cornersStale = true;
+            if (ag->corridor.getLastPoly() != lastBefore || !im.SlideEndCorner(agent, *ag))
+                im.SlotOf(agent).cornersStale = true;
             return true;
         }
     }
@@ -1026,7 +1030,7 @@ void NavMesh::NavigationStep(float deltaTime) {
         ag->params = params;
         if (lane) {
             const bool still = params.updateFlags == 0 && im.steering.restingAgentsStandStill;
-            steered.push_back({ag, agent->_crowdIndex, still, &agent->_cornersStale, &agent->_cornersPoly,
+            steered.push_back({ag, agent->_crowdIndex, still, &slot.cornersStale, &slot.cornersPoly,
                                &im.walls[agent->_crowdIndex]});
         }
     }
@@ -1061,8 +1065,8 @@ void NavMesh::NavigationStep(float deltaTime) {
         // DetourCrowd looked ahead for every agent but the standing ones (lane steering keeps
         // the look-ahead's state itself).
         if (!lane && (ag->params.updateFlags != 0 || !im.steering.restingAgentsStandStill)) {
-            im.agents[i]->_cornersStale = false;
-            im.agents[i]->_cornersPoly = ag->corridor.getFirstPoly();
+            slot.cornersStale = false;
+            slot.cornersPoly = ag->corridor.getFirstPoly();
         }
         Transform& transform = *slot.transform;
         const bool root = !transform.parent();

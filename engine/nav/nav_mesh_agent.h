@@ -69,9 +69,6 @@ private:
     int _crowdIndex = -1;          // slot in the crowd; -1 while off the mesh
     bool _hasDestination = false;
     glm::vec3 _requestedDestination{0.0f};
-    // A cache of the crowd's look-ahead, refreshed by queries too.
-    mutable bool _cornersStale = false;    // the path changed since the crowd last looked ahead on it
-    mutable unsigned int _cornersPoly = 0; // the path's first polygon then
     bool _planPending = false;     // a re-plan to _pendingDestination waits in the NavMesh's queue
     glm::vec3 _pendingDestination{0.0f};
     bool _offMeshReported = false;          // placement failure logged
