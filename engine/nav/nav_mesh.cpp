@@ -784,8 +784,10 @@ void NavMesh::Join(NavMeshAgent& agent) {
     _impl->agents.push_back(&agent);
     AgentSlot& slot = _impl->slots.emplace_back();
     slot.transform = &agent.transform();
-    // Room for every agent's held-back re-plan, so that a busy battle's steps never allocate.
+    // Room for every agent's held-back re-plan and warp check, so that a busy battle's steps
+    // never allocate.
     _impl->pendingPlans.reserve(_impl->agents.capacity());
+    _impl->warpCheck.reserve(_impl->agents.capacity());
     agent._hasDestination = false;
     slot.lastWrittenPosition = agent.transform().position();
     _impl->AddToCrowd(agent, slot.lastWrittenPosition);
