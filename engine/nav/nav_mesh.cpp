@@ -86,7 +86,7 @@ glm::vec3 PositionOf(const Transform& transform) {
 // The step's passes ask for the memory of an agent a few places ahead, so that its transform
 // and crowd record (scattered, and pushed out of the caches by the crowd step) are at hand
 // when its turn comes. A hint only: it changes no result.
-constexpr size_t kPrefetchAhead = 6;
+constexpr size_t kPrefetchAhead = 12;
 void PrefetchPose(const Transform& transform) {
     const char* pose = reinterpret_cast<const char*>(&transform.localPosition);
     __builtin_prefetch(pose);
