@@ -450,13 +450,14 @@ inline bool Scene::RunsFrames(const FrameEntry& entry) {
 }
 
 // The frame loops visit thousands of components spread over the heap, each once a frame:
-// asking for them a few steps ahead lets their cache lines (and then their objects', whose
-// activity the loop reads) arrive while the components before them run.
+// asking for them a few steps ahead lets their cache lines arrive while the components before
+// them run. The loop reads one line of each: the component's first (its flags and virtual
+// table pointer) and the one of its object's cached activity.
 inline void Scene::PrefetchAhead(const std::vector<FrameEntry>& list, size_t at, size_t count) {
     constexpr size_t kAhead = 12;
     if (at + kAhead < count) {
         __builtin_prefetch(list[at + kAhead].component);
-        __builtin_prefetch(list[at + kAhead].object);
+        __builtin_prefetch(&list[at + kAhead].object->_activeCacheEpoch);
     }
 }
 

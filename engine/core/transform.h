@@ -20,6 +20,11 @@ namespace engine {
 enum class Space { Self, World };
 
 class Transform final : public Component {
+private:
+    // Before the local values, on the same cache line as the position: reading or placing the
+    // world position of an object at the top of the hierarchy then touches that one line.
+    Transform* _parent = nullptr;
+
 public:
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -103,9 +108,8 @@ private:
 
     static inline std::uint64_t _placedCount = 0;
     static inline std::uint64_t _worldStamps = 0;
-    // Right after the local values, in this order, so that checking and reading the world matrix
-    // touches as few cache lines as possible.
-    Transform* _parent = nullptr;
+    // Right after the local values, so that checking and reading the world matrix touches as
+    // few cache lines as possible.
     mutable WorldCache _world;
     std::vector<Transform*> _children;
 };
