@@ -3,8 +3,8 @@
 namespace game {
 
 void MeleeStrikeFlag::Update() {
-    Character* character = unit.get();
-    engine::Animator* controller = animator.get();
+    Character* character = _heldUnit.Get(unit);
+    engine::Animator* controller = _heldAnimator.Get(animator);
     if (!character || !controller) return;
     const bool attacking = character->IsAttacking();
     if (attacking == _wasAttacking) return;

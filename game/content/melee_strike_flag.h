@@ -7,6 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
+#include "engine/core/held_ref.h"
 #include "engine/core/ref.h"
 #include "game/units/character.h"
 
@@ -21,6 +22,8 @@ protected:
     void Update() override;  // after the unit and its animator (created after both)
 
 private:
+    engine::HeldRef<Character> _heldUnit;
+    engine::HeldRef<engine::Animator> _heldAnimator;
     bool _wasAttacking = false;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/held_ref.h"
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"
 #include "engine/core/routine.h"
@@ -41,39 +42,16 @@ public:
     using Action = void (Character::*)();
 
 private:
-    // A raw pointer read from one of the unit's own handles, kept across frames. It is read
-    // again when the handle was reassigned (identity compare, no target read) or an object
-    // was deleted since (a live target may have gone).
-    template <class T>
-    class HeldRef {
-    public:
-        T* Get(const engine::Ref<T>& ref) {
-            const std::uint64_t deleted = engine::Object::deletedCount();
-            if (!(ref == _ref)) {
-                _ref = ref;
-            } else if (deleted == _deleted) {
-                return _target;
-            }
-            _target = ref.get();
-            _deleted = deleted;
-            return _target;
-        }
-
-    private:
-        engine::Ref<T> _ref;
-        T* _target = nullptr;
-        std::uint64_t _deleted = 0;
-    };
-
     // What a marching or striking unit reads every frame comes first, side by side, so that
     // its frame touches a few cache lines of the component instead of one here and there
     // (thousands of units each frame do not stay in the cache).
     Action _action = nullptr;
     Action _actionAttackSubAction = nullptr;
     float _aiTimer = 0.0f;
+    float _collectedGold = 0.0f;  // the load carried, 0 (empty) to 1 (full)
     bool _isAttacking = false;
-    HeldRef<engine::NavMeshAgent> _heldAgent;
-    HeldRef<engine::Transform> _heldTarget;
+    engine::HeldRef<engine::NavMeshAgent> _heldAgent;
+    engine::HeldRef<engine::Transform> _heldTarget;
 
 public:
     float lives = 0.0f;              // remaining lives; the health bar's maximum too
@@ -83,6 +61,7 @@ public:
     // own object is taken at start.
     engine::Ref<engine::NavMeshAgent> agent;
     bool selected = false;                         // selection mark (battlefield input)
+    bool _goldCollector = false;                   // true while the unit gathers gold
     engine::Ref<engine::Transform> currentTarget;  // the enemy unit chased or struck
 
 private:
@@ -91,7 +70,7 @@ private:
     const engine::Transform* _struckTarget = nullptr;
     Character* _struckCharacter = nullptr;
     std::uint64_t _struckDeleted = 0;
-    HeldRef<engine::GameObject> _heldCastle;
+    engine::HeldRef<engine::GameObject> _heldCastle;
 
 public:
 
@@ -108,13 +87,12 @@ public:
     static constexpr const char* ATTACKING = "Attacking";
     static constexpr const char* IDLE = "Idle";
 
-    // --- template settings (lives, damage, _aiRefresh and agent are above) ---
+    // --- template settings (lives, damage, _aiRefresh, agent and _goldCollector are above) ---
     float minAttackDistance = 0.0f;  // distance scale on the way to a castle
     std::string attackCastleTag;     // tag of the castle pieces this unit attacks
     engine::PrefabRef dieParticles;  // effect left where the unit dies; may be absent
     // The unit's animator controllers; empty for units animated by the clip player.
     std::vector<engine::Ref<engine::Animator>> animators;
-    bool _goldCollector = false;                            // true while the unit gathers gold
     std::shared_ptr<engine::Material> _enemyMaterial;       // worn by an opponent unit
     std::vector<engine::Ref<engine::Renderer>> _renderers;  // the parts that wear it
     engine::Ref<SoundsGroup> _goldMiningSounds;             // may be absent
@@ -250,7 +228,6 @@ private:
     Character* TargetCharacter(engine::Transform& target);
     Castle* CastleInfo(engine::GameObject& piece);
 
-    float _collectedGold = 0.0f;  // the load carried, 0 (empty) to 1 (full)
     bool _isEnemy = false;
     float _timerToAttack = 0.0f;
     float _timerToAttackCurrent = 0.0f;

@@ -51,7 +51,7 @@ void StrikeSounds::Start() {
 }
 
 void StrikeSounds::Update() {
-    Character* self = unit.get();
+    Character* self = _heldUnit.Get(unit);
     if (!self || period <= 0.0f) return;
     const float load = self->collectedGold();
     const bool mining = self->_goldCollector && load > _lastLoad;
