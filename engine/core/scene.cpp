@@ -66,7 +66,8 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     object._creationIndex = _nextCreationIndex++;
     _objects.push_back(std::move(created));
 
-    auto transform = std::make_unique<Transform>();
+    std::unique_ptr<Transform> transform(
+        new (parent ? Transform::Placement::Part : Transform::Placement::TopLevel) Transform());
     transform->_gameObject = &object;
     transform->_transform = transform.get();
     transform->_madeAs = &typeid(Transform);

@@ -86,9 +86,17 @@ public:
     bool IsChildOf(const Transform& ancestor) const;   // true for itself too
 
     // Transforms are read every frame by whoever draws and moves the world, so they are kept
-    // side by side in slabs rather than scattered over the heap among their objects.
-    static void* operator new(std::size_t size);
+    // side by side in slabs rather than scattered over the heap among their objects. Those of
+    // objects at the top of the hierarchy (units, the ones moved every frame) get slabs of
+    // their own, so that a walk over every unit reads them one after the other instead of
+    // one among each unit's many parts.
+    enum class Placement { Part, TopLevel };
+    static void* operator new(std::size_t size) { return operator new(size, Placement::Part); }
+    static void* operator new(std::size_t size, Placement placement);
     static void operator delete(void* memory, std::size_t size) noexcept;
+    static void operator delete(void* memory, std::size_t size, Placement) noexcept {
+        operator delete(memory, size);
+    }
 
 private:
     friend class GameObject;

@@ -16,15 +16,20 @@ namespace game {
 class MeleeStrikeFlag final : public engine::Component {
 public:
     engine::Ref<Character> unit;
-    engine::Ref<engine::Animator> animator;
+
+private:
+    // Beside the handle it is read from: what every frame reads, on as few lines as it goes.
+    engine::HeldRef<Character> _heldUnit;
+    bool _wasAttacking = false;
+
+public:
+    engine::Ref<engine::Animator> animator;  // read only when the strike begins or ends
 
 protected:
     void Update() override;  // after the unit and its animator (created after both)
 
 private:
-    engine::HeldRef<Character> _heldUnit;
     engine::HeldRef<engine::Animator> _heldAnimator;
-    bool _wasAttacking = false;
 };
 
 }  // namespace game
