@@ -230,6 +230,10 @@ const std::string& Animator::CurrentStateName(int layer) const {
 }
 
 void Animator::Update() {
+    // The layers and the rules live in two blocks of their own: asking for both at once lets
+    // their cache lines arrive together instead of one after the other.
+    __builtin_prefetch(_layers.data());
+    __builtin_prefetch(_resolved.data());
     const float step = Time::deltaTime * (std::isfinite(speed) ? speed : 0.0f);
     for (Layer& layer : _layers)
         if (layer.current >= 0) layer.timeSeconds += step * layer.currentSpeed;
