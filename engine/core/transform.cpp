@@ -167,10 +167,8 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    const glm::vec3 local = _parent ? _parent->InverseTransformPoint(world) : world;
-    if (SameBits(local, localPosition)) return;   // nothing moved: caches of positions hold
     ++_placedCount;
-    localPosition = local;
+    localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
 }
 
 glm::quat Transform::rotation() const {

@@ -32,9 +32,9 @@ public:
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
-    // Counts the placements through SetPosition (and so Translate and SetParent) that changed
-    // the local position's bits, for caches of positions that must notice a move made between
-    // two frames; writes to `localPosition` are not counted.
+    // Counts the placements through SetPosition (and so Translate and SetParent), for caches of
+    // positions that must notice a move made between two frames; writes to `localPosition`
+    // are not counted.
     static std::uint64_t placedCount() { return _placedCount; }
     glm::quat rotation() const;
     void SetRotation(const glm::quat& world);

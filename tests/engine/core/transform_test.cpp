@@ -71,25 +71,4 @@ TEST_F(TransformTest, TranslateAndRotateInSelfSpaceAndLookAt) {
     ExpectNear(t.forward(), {-1, 0, 0});
 }
 
-// Caches of positions key on the placement count: a placement that moves nothing must leave
-// them valid, every real move (a sign of zero included: it composes differently) must not.
-TEST_F(TransformTest, OnlyPlacementsThatMoveAreCounted) {
-    auto& parent = GameObject::Create("parent").transform();
-    parent.localPosition = {10, 0, 0};
-    auto& child = GameObject::Create("child", &parent).transform();
-    child.SetPosition({12, 0, 0});
-    struct Case { engine::Transform* node; glm::vec3 world; bool counted; };
-    for (auto [node, world, counted] : {Case{&child, {12, 0, 0}, false},   // where it stands
-                                        Case{&child, {13, 0, 0}, true},
-                                        Case{&parent, {10, 0, 0}, false},
-                                        Case{&parent, {-0.0f, 0, 0}, true},
-                                        Case{&parent, {0.0f, 0, 0}, true}}) {
-        const std::uint64_t before = engine::Transform::placedCount();
-        node->SetPosition(world);
-        EXPECT_EQ(engine::Transform::placedCount() - before, counted ? 1u : 0u)
-            << node->gameObject().name() << " to " << world.x;
-        ExpectNear(node->position(), world);
-    }
-}
-
 }  // namespace
