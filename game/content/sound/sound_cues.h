@@ -39,7 +39,7 @@ protected:
     void Update() override;
 
 private:
-    bool BlowDue();
+    bool BlowDue(const Character& self);
 
     engine::HeldRef<Character> _heldUnit;
     float _timer = 0.0f;
