@@ -23,14 +23,14 @@ const char* TypeName(AnimatorControllerParameterType type) {
 }
 }  // namespace
 
-Animator::Animator() { _layers.push_back(Layer{"Base Layer", {}, -1, 0.0f}); }
+Animator::Animator() { _layers.push_back(Layer{.name = "Base Layer"}); }
 
 void Animator::ReportOnce(const std::string& key, const std::string& line) const {
     if (_reported.insert(key).second) Log(line);
 }
 
 int Animator::AddLayer(std::string name) {
-    _layers.push_back(Layer{std::move(name), {}, -1, 0.0f});
+    _layers.push_back(Layer{.name = std::move(name)});
     _resolvedStale = true;
     return layerCount() - 1;
 }
@@ -56,7 +56,7 @@ void Animator::AddState(std::string name, float lengthSeconds, bool loop, int la
     target.states.push_back(std::move(state));
     _resolvedStale = true;
     if (target.current < 0) {
-        target.current = 0;
+        SetCurrent(target, 0);
         target.timeSeconds = 0.0f;
     }
 }
@@ -141,6 +141,9 @@ void Animator::ResolveTransitions() {
     _resolved.reserve(_transitions.size());
     for (const AnimatorTransition& rule : _transitions) {
         ResolvedTransition resolved;
+        resolved.layer = rule.layer;
+        resolved.exitTime = rule.exitTime;
+        resolved.value = rule.value;
         if (rule.layer >= 0 && rule.layer < layerCount()) {
             const Layer& layer = _layers[rule.layer];
             if (!rule.from.empty()) {
@@ -186,7 +189,13 @@ void Animator::PlayIndex(int layer, int stateIndex, float normalizedTime) {
         target.timeSeconds = normalizedTime * state.length;
     else if (target.current != stateIndex)
         target.timeSeconds = 0.0f;
-    target.current = stateIndex;
+    SetCurrent(target, stateIndex);
+}
+
+void Animator::SetCurrent(Layer& layer, int state) {
+    layer.current = state;
+    layer.currentSpeed = layer.states[static_cast<size_t>(state)].speed;
+    layer.currentLength = layer.states[static_cast<size_t>(state)].length;
 }
 
 void Animator::CrossFade(std::string_view stateName, float durationSeconds, int layer, float normalizedTime) {
@@ -221,28 +230,32 @@ const std::string& Animator::CurrentStateName(int layer) const {
 }
 
 void Animator::Update() {
+    // The layers and the rules live in two blocks of their own: asking for both at once lets
+    // their cache lines arrive together instead of one after the other.
+    __builtin_prefetch(_layers.data());
+    __builtin_prefetch(_resolved.data());
     const float step = Time::deltaTime * (std::isfinite(speed) ? speed : 0.0f);
     for (Layer& layer : _layers)
-        if (layer.current >= 0) layer.timeSeconds += step * layer.states[layer.current].speed;
+        if (layer.current >= 0) layer.timeSeconds += step * layer.currentSpeed;
 
     // Rules compare resolved indexes: state names are unique on a layer and parameter names
     // unique on the animator, and neither is ever removed.
     if (_resolvedStale) ResolveTransitions();
-    for (size_t i = 0; i < _transitions.size(); ++i) {
-        const AnimatorTransition& rule = _transitions[i];
+    // The rule's names are read only for its rare reports and fallbacks.
+    for (size_t i = 0; i < _resolved.size(); ++i) {
         const ResolvedTransition resolved = _resolved[i];
-        if (rule.layer < 0 || rule.layer >= layerCount()) continue;
-        Layer& layer = _layers[rule.layer];
+        if (resolved.layer < 0 || resolved.layer >= layerCount()) continue;
+        Layer& layer = _layers[resolved.layer];
         if (layer.current < 0) continue;
-        const State& current = layer.states[layer.current];
         if (layer.current == resolved.to) continue;
         if (resolved.from != kAnyState && layer.current != resolved.from) continue;
-        if (rule.exitTime >= 0.0f && layer.timeSeconds / current.length < rule.exitTime) continue;
+        if (resolved.exitTime >= 0.0f && layer.timeSeconds / layer.currentLength < resolved.exitTime) continue;
         Parameter* consumed = nullptr;
         if (resolved.parameter != kNoParameter) {
             if (resolved.parameter == kUnknownParameter) {
-                ReportOnce("param:" + rule.parameter,
-                           "Animator: transition on unknown parameter " + rule.parameter + " on " +
+                const std::string& parameter = _transitions[i].parameter;
+                ReportOnce("param:" + parameter,
+                           "Animator: transition on unknown parameter " + parameter + " on " +
                                gameObject().name());
                 continue;
             }
@@ -251,14 +264,14 @@ void Animator::Update() {
                              p->type == AnimatorControllerParameterType::Trigger)
                                 ? p->flag
                                 : p->number != 0.0f;
-            if (on != rule.value) continue;
+            if (on != resolved.value) continue;
             if (p->type == AnimatorControllerParameterType::Trigger) consumed = p;
         }
         if (resolved.to == kNoState) {
-            Play(rule.to, rule.layer, 0.0f);   // reports the unknown state once
+            Play(_transitions[i].to, resolved.layer, 0.0f);   // reports the unknown state once
             continue;
         }
-        PlayIndex(rule.layer, resolved.to, 0.0f);
+        PlayIndex(resolved.layer, resolved.to, 0.0f);
         if (consumed) consumed->flag = false;
     }
 }

@@ -111,11 +111,15 @@ private:
         float speed = 1.0f;
         bool loop = false;
     };
+    // The per-frame fields first, with copies of the current state's speed and length, so that
+    // advancing a layer reads one cache line instead of also the state's.
     struct Layer {
-        std::string name;
-        std::vector<State> states;
         int current = -1;
         float timeSeconds = 0.0f;   // into the current state, state speed applied
+        float currentSpeed = 1.0f;  // states[current].speed
+        float currentLength = 1.0f; // states[current].length
+        std::string name;
+        std::vector<State> states;
     };
     struct Parameter {
         std::string name;
@@ -127,11 +131,15 @@ private:
     Parameter* FindParameter(std::string_view name, AnimatorControllerParameterType type, const char* operation);
     const Parameter* FindParameter(std::string_view name, AnimatorControllerParameterType type,
                                    const char* operation) const;
-    // A transition with its names resolved to indexes, so the per-frame check compares ints.
+    // A transition with its names resolved to indexes and the rest of what the per-frame
+    // check reads copied beside them, so that the check compares ints in one small record.
     struct ResolvedTransition {
         int from = kAnyState;    // state index on the rule's layer; kAnyState or kNoState
         int to = kNoState;       // kNoState: Play by name reports the unknown state
         int parameter = kNoParameter;
+        int layer = 0;
+        float exitTime = -1.0f;
+        bool value = true;
     };
     static constexpr int kAnyState = -1;
     static constexpr int kNoState = -2;
@@ -141,13 +149,16 @@ private:
     int FindState(const Layer& layer, std::string_view name) const;
     void ResolveTransitions();
     void PlayIndex(int layer, int state, float normalizedTime);
+    static void SetCurrent(Layer& layer, int state);
     void ReportOnce(const std::string& key, const std::string& line) const;
 
+    // What Update reads first and together; thousands of animators each frame do not stay
+    // in the cache.
+    bool _resolvedStale = true;                  // states, parameters or rules were added
     std::vector<Layer> _layers;
+    std::vector<ResolvedTransition> _resolved;   // parallel to _transitions
     std::vector<Parameter> _parameters;
     std::vector<AnimatorTransition> _transitions;
-    std::vector<ResolvedTransition> _resolved;   // parallel to _transitions
-    bool _resolvedStale = true;                  // states, parameters or rules were added
     mutable std::set<std::string> _reported;   // bad names already logged
 };
 

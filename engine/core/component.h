@@ -89,18 +89,20 @@ private:
     void ScheduleInvoke(std::function<void()> call, float seconds, std::string key);
     void CancelInvokeKey(const std::string& key);
 
+    // First, right after Object's own flags: the frame loops read these with `_dead` and the
+    // virtual table pointer, all on the component's first cache line.
+    bool _enabled = true;
+    bool _started = false;
+    bool _wantsUpdate = true;       // cleared by the base Update: the loop then skips it
+    bool _wantsLateUpdate = true;
+    bool _awoken = false;
+    bool _enabledCalled = false;    // OnEnable has run without a matching OnDisable
+    bool _startQueued = false;
+    bool _wakeQueued = false;
     GameObject* _gameObject = nullptr;
     // The object's Transform, which never changes: behaviours reach for it all the time, and
     // it is one load away instead of two (through the object).
     Transform* _transform = nullptr;
-    bool _enabled = true;
-    bool _awoken = false;
-    bool _started = false;
-    bool _enabledCalled = false;    // OnEnable has run without a matching OnDisable
-    bool _wantsUpdate = true;       // cleared by the base Update: the loop then skips it
-    bool _wantsLateUpdate = true;
-    bool _startQueued = false;
-    bool _wakeQueued = false;
     long _creationIndex = 0;
     // The class it was made as (AddComponent knows it): most look-ups by type then need no
     // dynamic_cast, which the frame loops would otherwise pay for on every component they pass.

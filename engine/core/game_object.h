@@ -117,6 +117,10 @@ public:
 private:
     friend class Scene;
     friend class Transform;
+    // First of the object's own fields and on one cache line, which the frame loops fetch
+    // ahead for every component they pass (see activeInHierarchy).
+    mutable unsigned long _activeCacheEpoch = 0;   // 0: never computed
+    mutable bool _activeInHierarchy = true;
     // Which made classes are a given class, for As: the first few met, looked up by address.
     struct MadeAsAnswers {
         static constexpr int kCapacity = 16;
@@ -153,8 +157,6 @@ private:
     std::vector<std::unique_ptr<Component>> _components;   // the Transform is the first
     long _creationIndex = 0;
     static inline unsigned long sHierarchyEpoch = 1;
-    mutable unsigned long _activeCacheEpoch = 0;   // 0: never computed
-    mutable bool _activeInHierarchy = true;
 };
 
 template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }

@@ -37,13 +37,18 @@ public:
 
 protected:
     std::string _name;
-    bool _destroyPending = false;
-    bool _dead = false;   // destroyed this frame; deleted when the scene sweeps its lists
 
 private:
     friend class Scene;
     std::shared_ptr<Lifeline> _lifeline;
     static inline std::uint64_t _deletedCount = 0;
+
+protected:
+    // Last, so that they end the first cache line and a derived class's first small fields
+    // (a component's frame flags) share that line with them and the virtual table pointer:
+    // the frame loops then read one line per component they pass.
+    bool _destroyPending = false;
+    bool _dead = false;   // destroyed this frame; deleted when the scene sweeps its lists
 };
 
 }  // namespace engine

@@ -66,7 +66,8 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     object._creationIndex = _nextCreationIndex++;
     _objects.push_back(std::move(created));
 
-    auto transform = std::make_unique<Transform>();
+    std::unique_ptr<Transform> transform(
+        new (parent ? Transform::Placement::Part : Transform::Placement::TopLevel) Transform());
     transform->_gameObject = &object;
     transform->_transform = transform.get();
     transform->_madeAs = &typeid(Transform);
@@ -450,13 +451,14 @@ inline bool Scene::RunsFrames(const FrameEntry& entry) {
 }
 
 // The frame loops visit thousands of components spread over the heap, each once a frame:
-// asking for them a few steps ahead lets their cache lines (and then their objects', whose
-// activity the loop reads) arrive while the components before them run.
+// asking for them a few steps ahead lets their cache lines arrive while the components before
+// them run. The loop reads one line of each: the component's first (its flags and virtual
+// table pointer) and the one of its object's cached activity.
 inline void Scene::PrefetchAhead(const std::vector<FrameEntry>& list, size_t at, size_t count) {
     constexpr size_t kAhead = 12;
     if (at + kAhead < count) {
         __builtin_prefetch(list[at + kAhead].component);
-        __builtin_prefetch(list[at + kAhead].object);
+        __builtin_prefetch(&list[at + kAhead].object->_activeCacheEpoch);
     }
 }
 

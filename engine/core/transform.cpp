@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -48,27 +50,34 @@ float Wrap360(float degrees) {
     return wrapped;
 }
 
-// Blocks of one Transform each, carved from slabs that live for the whole run; a freed block is
-// the next one handed out. Sanitized builds use the ordinary heap, so that AddressSanitizer still
-// sees every transform's life.
+// Blocks of one Transform each, carved from slabs that live for the whole run, in two lanes
+// (see Transform::Placement); a freed block is the next one its lane hands out. Sanitized
+// builds use the ordinary heap, so that AddressSanitizer still sees every transform's life.
 class TransformPool {
 public:
-    void* Allocate() {
-        if (_free) {
-            Block* block = _free;
-            _free = block->next;
+    using Placement = Transform::Placement;
+
+    void* Allocate(Placement placement) {
+        Lane& lane = _lanes[Index(placement)];
+        if (lane.free) {
+            Block* block = lane.free;
+            lane.free = block->next;
             return block;
         }
-        if (_slabs.empty() || _used == kSlabBlocks) {
+        if (!lane.slab || lane.used == kSlabBlocks) {
             _slabs.push_back(std::make_unique<Block[]>(kSlabBlocks));
-            _used = 0;
+            lane.slab = _slabs.back().get();
+            lane.used = 0;
+            const SlabOwner owner{lane.slab, Index(placement)};
+            _owners.insert(std::upper_bound(_owners.begin(), _owners.end(), owner), owner);
         }
-        return &_slabs.back()[_used++];
+        return &lane.slab[lane.used++];
     }
     void Free(void* memory) {
         auto* block = static_cast<Block*>(memory);
-        block->next = _free;
-        _free = block;
+        Lane& lane = _lanes[LaneOf(block)];
+        block->next = lane.free;
+        lane.free = block;
     }
 
 private:
@@ -77,10 +86,28 @@ private:
         Block* next;
         alignas(Transform) std::byte bytes[sizeof(Transform)];
     };
+    struct Lane {
+        Block* slab = nullptr;   // the one being carved
+        std::size_t used = 0;
+        Block* free = nullptr;
+    };
+    // Which lane carved a slab, sorted by the slab's address.
+    struct SlabOwner {
+        const Block* slab;
+        std::size_t lane;
+        bool operator<(const SlabOwner& other) const { return std::less<>()(slab, other.slab); }
+    };
     static constexpr std::size_t kSlabBlocks = 512;
+    static std::size_t Index(Placement placement) { return placement == Placement::TopLevel ? 1 : 0; }
+    std::size_t LaneOf(const Block* block) const {
+        // The last slab starting at or before the block holds it.
+        auto after = std::upper_bound(_owners.begin(), _owners.end(), SlabOwner{block, 2});
+        return std::prev(after)->lane;
+    }
+
     std::vector<std::unique_ptr<Block[]>> _slabs;
-    std::size_t _used = 0;
-    Block* _free = nullptr;
+    std::vector<SlabOwner> _owners;
+    Lane _lanes[2];
 };
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -96,9 +123,9 @@ TransformPool& Pool() {
 
 }  // namespace
 
-void* Transform::operator new(std::size_t size) {
+void* Transform::operator new(std::size_t size, Placement placement) {
     if (!kPooled || size != sizeof(Transform)) return ::operator new(size);
-    return Pool().Allocate();
+    return Pool().Allocate(placement);
 }
 
 void Transform::operator delete(void* memory, std::size_t size) noexcept {

@@ -20,6 +20,11 @@ namespace engine {
 enum class Space { Self, World };
 
 class Transform final : public Component {
+private:
+    // Before the local values, on the same cache line as the position: reading or placing the
+    // world position of an object at the top of the hierarchy then touches that one line.
+    Transform* _parent = nullptr;
+
 public:
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -81,9 +86,17 @@ public:
     bool IsChildOf(const Transform& ancestor) const;   // true for itself too
 
     // Transforms are read every frame by whoever draws and moves the world, so they are kept
-    // side by side in slabs rather than scattered over the heap among their objects.
-    static void* operator new(std::size_t size);
+    // side by side in slabs rather than scattered over the heap among their objects. Those of
+    // objects at the top of the hierarchy (units, the ones moved every frame) get slabs of
+    // their own, so that a walk over every unit reads them one after the other instead of
+    // one among each unit's many parts.
+    enum class Placement { Part, TopLevel };
+    static void* operator new(std::size_t size) { return operator new(size, Placement::Part); }
+    static void* operator new(std::size_t size, Placement placement);
     static void operator delete(void* memory, std::size_t size) noexcept;
+    static void operator delete(void* memory, std::size_t size, Placement) noexcept {
+        operator delete(memory, size);
+    }
 
 private:
     friend class GameObject;
@@ -103,9 +116,8 @@ private:
 
     static inline std::uint64_t _placedCount = 0;
     static inline std::uint64_t _worldStamps = 0;
-    // Right after the local values, in this order, so that checking and reading the world matrix
-    // touches as few cache lines as possible.
-    Transform* _parent = nullptr;
+    // Right after the local values, so that checking and reading the world matrix touches as
+    // few cache lines as possible.
     mutable WorldCache _world;
     std::vector<Transform*> _children;
 };

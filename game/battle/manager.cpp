@@ -1,6 +1,8 @@
 #include "game/battle/manager.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -99,6 +101,34 @@ const std::vector<engine::GameObject*>& Tagged(std::string_view tag, int list) {
     engine::GameObject::FindGameObjectsWithTag(tag, kept[list]);
     return kept[list];
 }
+
+// The Character of each object of a tagged list, kept from the frame before: looking one up
+// walks its object's components, a scattered cache line each, for every unit every frame. A
+// kept answer stands while the list holds the same object at that place and nothing was
+// deleted since; an absent one is looked up again (the component may still be added).
+class KeptCharacters {
+public:
+    const std::vector<Character*>& Of(const std::vector<engine::GameObject*>& objects) {
+        const std::uint64_t deleted = engine::Object::deletedCount();
+        if (deleted != _deleted) {
+            _objects.clear();
+            _deleted = deleted;
+        }
+        _objects.resize(objects.size(), nullptr);
+        _characters.resize(objects.size(), nullptr);
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            if (_objects[i] == objects[i] && _characters[i]) continue;
+            _objects[i] = objects[i];
+            _characters[i] = objects[i]->GetComponent<Character>();
+        }
+        return _characters;
+    }
+
+private:
+    std::vector<const engine::GameObject*> _objects;
+    std::vector<Character*> _characters;
+    std::uint64_t _deleted = 0;
+};
 
 void SetFill(const engine::Ref<engine::GameObject>& bar, float strength, float startStrength) {
     if (!bar) return;
@@ -325,22 +355,22 @@ void Manager::UpdateMinimap() {
 }
 
 void Manager::UpdateUnitCounts() {
-    const auto& knights = Tagged(kPlayerUnitTag, 0);
-    const auto& enemies = Tagged(kEnemyUnitTag, 1);
+    static KeptCharacters keptKnights;
+    static KeptCharacters keptEnemies;
+    const auto& knights = keptKnights.Of(Tagged(kPlayerUnitTag, 0));
+    const auto& enemies = keptEnemies.Of(Tagged(kEnemyUnitTag, 1));
     int selectedCount = 0;
     if (!gameOver && !victory) {
-        for (engine::GameObject* knight : knights) {
-            if (const auto* unit = knight->GetComponent<Character>(); unit && IsSelected(*unit))
-                ++selectedCount;
-        }
+        for (const Character* unit : knights)
+            if (unit && IsSelected(*unit)) ++selectedCount;
     }
     BattleStats::Field field;
     field.playerUnits = static_cast<int>(knights.size());
     field.enemyUnits = static_cast<int>(enemies.size());
-    for (engine::GameObject* knight : knights)
-        if (const auto* unit = knight->GetComponent<Character>()) field.playerLives += unit->lives;
-    for (engine::GameObject* enemy : enemies)
-        if (const auto* unit = enemy->GetComponent<Character>()) field.enemyLives += unit->lives;
+    for (const Character* unit : knights)
+        if (unit) field.playerLives += unit->lives;
+    for (const Character* unit : enemies)
+        if (unit) field.enemyLives += unit->lives;
     field.playerCastle = playerCastleStrength;
     field.enemyCastle = enemyCastleStrength;
     _stats.Observe(engine::Time::deltaTime, field);

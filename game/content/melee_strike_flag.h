@@ -7,6 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
+#include "engine/core/held_ref.h"
 #include "engine/core/ref.h"
 #include "game/units/character.h"
 
@@ -15,13 +16,20 @@ namespace game {
 class MeleeStrikeFlag final : public engine::Component {
 public:
     engine::Ref<Character> unit;
-    engine::Ref<engine::Animator> animator;
+
+private:
+    // Beside the handle it is read from: what every frame reads, on as few lines as it goes.
+    engine::HeldRef<Character> _heldUnit;
+    bool _wasAttacking = false;
+
+public:
+    engine::Ref<engine::Animator> animator;  // read only when the strike begins or ends
 
 protected:
     void Update() override;  // after the unit and its animator (created after both)
 
 private:
-    bool _wasAttacking = false;
+    engine::HeldRef<engine::Animator> _heldAnimator;
 };
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/held_ref.h"
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"
 #include "engine/core/routine.h"
@@ -40,6 +41,39 @@ public:
     // A per-frame state: a member without arguments, compared by identity.
     using Action = void (Character::*)();
 
+private:
+    // What a marching or striking unit reads every frame comes first, side by side, so that
+    // its frame touches a few cache lines of the component instead of one here and there
+    // (thousands of units each frame do not stay in the cache).
+    Action _action = nullptr;
+    Action _actionAttackSubAction = nullptr;
+    float _aiTimer = 0.0f;
+    float _collectedGold = 0.0f;  // the load carried, 0 (empty) to 1 (full)
+    bool _isAttacking = false;
+    engine::HeldRef<engine::NavMeshAgent> _heldAgent;
+    engine::HeldRef<engine::Transform> _heldTarget;
+
+public:
+    float lives = 0.0f;              // remaining lives; the health bar's maximum too
+    float damage = 0.0f;             // lives taken from the target per second of striking
+    float _aiRefresh = 0.444f;       // seconds between target searches
+    // The path-following mover; when the template leaves it absent, the agent on the unit's
+    // own object is taken at start.
+    engine::Ref<engine::NavMeshAgent> agent;
+    bool selected = false;                         // selection mark (battlefield input)
+    bool _goldCollector = false;                   // true while the unit gathers gold
+    engine::Ref<engine::Transform> currentTarget;  // the enemy unit chased or struck
+
+private:
+    // Look-up caches behind TargetCharacter and CastleInfo; `*Deleted` is
+    // engine::Object::deletedCount() when the entry was filled.
+    const engine::Transform* _struckTarget = nullptr;
+    Character* _struckCharacter = nullptr;
+    std::uint64_t _struckDeleted = 0;
+    engine::HeldRef<engine::GameObject> _heldCastle;
+
+public:
+
     // Object names and tags of the unit template's contract.
     static constexpr const char* kHealthName = "Health";
     static constexpr const char* kHealthbarName = "Healthbar";
@@ -53,18 +87,12 @@ public:
     static constexpr const char* ATTACKING = "Attacking";
     static constexpr const char* IDLE = "Idle";
 
-    // --- template settings ---
-    float lives = 0.0f;              // remaining lives; the health bar's maximum too
-    float damage = 0.0f;             // lives taken from the target per second of striking
+    // --- template settings (lives, damage, _aiRefresh, agent and _goldCollector are above) ---
     float minAttackDistance = 0.0f;  // distance scale on the way to a castle
     std::string attackCastleTag;     // tag of the castle pieces this unit attacks
     engine::PrefabRef dieParticles;  // effect left where the unit dies; may be absent
-    // The path-following mover; when the template leaves it absent, the agent on the unit's
-    // own object is taken at start.
-    engine::Ref<engine::NavMeshAgent> agent;
     // The unit's animator controllers; empty for units animated by the clip player.
     std::vector<engine::Ref<engine::Animator>> animators;
-    bool _goldCollector = false;                            // true while the unit gathers gold
     std::shared_ptr<engine::Material> _enemyMaterial;       // worn by an opponent unit
     std::vector<engine::Ref<engine::Renderer>> _renderers;  // the parts that wear it
     engine::Ref<SoundsGroup> _goldMiningSounds;             // may be absent
@@ -76,7 +104,6 @@ public:
     int _attackSoundsGroupA = 1;        // attack sound group; -1: no attack call
     float _attackSoundsPitch = 1.0f;
     float defenseRange = 50.0f;  // world units: side of the square of defence spots
-    float _aiRefresh = 0.444f;   // seconds between target searches
     // Raising skeletons: a unit whose template sets `wizard` raises `skeletonAmount` copies of
     // `skeleton` around itself every so often while it has no enemy close.
     bool wizard = false;
@@ -85,9 +112,7 @@ public:
     int skeletonAmount = 0;
     float newSkeletonsWaitTime = 0.0f;  // seconds between two checks
 
-    // --- what other components read or set ---
-    bool selected = false;                         // selection mark (battlefield input)
-    engine::Ref<engine::Transform> currentTarget;  // the enemy unit chased or struck
+    // --- what other components read or set (selected and currentTarget are above) ---
     glm::vec3 castleAttackPosition{0.0f};          // position of the chosen castle piece
     engine::Ref<engine::GameObject> castle;        // the castle piece marched on
     // Where a gatherer delivers: the player's gate for a player unit (set at start), the
@@ -195,7 +220,7 @@ private:
     // The unit's world position without the out-of-line call for a unit at the top of the
     // hierarchy (every unit on the battlefield is); the same value as transform().position().
     glm::vec3 Position() const {
-        const engine::Transform& self = gameObject().transform();
+        const engine::Transform& self = transform();
         return self.parent() ? self.position() : self.localPosition;
     }
     // The Character of the unit struck and the Castle of the piece attacked, looked up again
@@ -203,15 +228,10 @@ private:
     Character* TargetCharacter(engine::Transform& target);
     Castle* CastleInfo(engine::GameObject& piece);
 
-    Action _action = nullptr;
-    Action _actionAttackSubAction = nullptr;
-    float _collectedGold = 0.0f;  // the load carried, 0 (empty) to 1 (full)
     bool _isEnemy = false;
     float _timerToAttack = 0.0f;
     float _timerToAttackCurrent = 0.0f;
-    bool _isAttacking = false;
     engine::Ref<GoldResource> _targetGoldResource;
-    float _aiTimer = 0.0f;
     bool _subscribed = false;  // the handlers are in the events of the side below
     bool _subscribedAsEnemy = false;
     bool _hasDied = false;  // the death sequence has run
@@ -219,38 +239,7 @@ private:
     bool _loggedNoCameraBound = false;   // one log line for a missing camera bound
     bool _loggedNoDefensePoint = false;  // one log line for a missing defence point
     bool _loggedNoCastleComponent = false;
-    // A raw pointer read from one of the unit's own handles, kept across frames. It is read
-    // again when the handle was reassigned (identity compare, no target read) or an object
-    // was deleted since (a live target may have gone).
-    template <class T>
-    class HeldRef {
-    public:
-        T* Get(const engine::Ref<T>& ref) {
-            const std::uint64_t deleted = engine::Object::deletedCount();
-            if (!(ref == _ref)) {
-                _ref = ref;
-            } else if (deleted == _deleted) {
-                return _target;
-            }
-            _target = ref.get();
-            _deleted = deleted;
-            return _target;
-        }
 
-    private:
-        engine::Ref<T> _ref;
-        T* _target = nullptr;
-        std::uint64_t _deleted = 0;
-    };
-    HeldRef<engine::NavMeshAgent> _heldAgent;
-    HeldRef<engine::Transform> _heldTarget;
-    HeldRef<engine::GameObject> _heldCastle;
-
-    // Look-up caches behind TargetCharacter and CastleInfo; `*Deleted` is
-    // engine::Object::deletedCount() when the entry was filled.
-    const engine::Transform* _struckTarget = nullptr;
-    Character* _struckCharacter = nullptr;
-    std::uint64_t _struckDeleted = 0;
     const engine::GameObject* _castlePiece = nullptr;
     Castle* _castleInfo = nullptr;
     std::uint64_t _castleDeleted = 0;

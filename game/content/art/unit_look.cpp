@@ -85,7 +85,7 @@ void UnitLook::Start() {
 
 void UnitLook::LateUpdate() {
     if (!engine::Renderer::framesDrawn()) return;
-    Character* character = unit.get();
+    Character* character = _heldUnit.Get(unit);
     if (!character) return;   // its behaviour removed itself at the end of a won round
     _flash.Advance(engine::Time::deltaTime);
     const float lives = character->lives;
@@ -98,7 +98,7 @@ void UnitLook::LateUpdate() {
 }
 
 void UnitLook::ShowHealth(float lives) {
-    engine::GameObject* bar = health.get();
+    engine::GameObject* bar = _heldHealth.Get(health);
     if (!bar || maxLives <= 0.0f) return;
     const bool hurt = lives < maxLives && lives >= 1.0f;
     if (hurt != _hurtShown) {

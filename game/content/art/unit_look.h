@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/held_ref.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
@@ -50,6 +51,13 @@ private:
 class UnitLook final : public engine::Component {
 public:
     engine::Ref<Character> unit;
+
+private:
+    // Beside the handle: read every drawn frame, the health bar's too.
+    engine::HeldRef<Character> _heldUnit;
+    engine::HeldRef<engine::GameObject> _heldHealth;
+
+public:
     engine::Ref<engine::GameObject> playerFlag;
     engine::Ref<engine::GameObject> opponentFlag;
     engine::Ref<engine::GameObject> health;         // the "Health" child

@@ -108,7 +108,8 @@ void UnitMotion::Start() {
 }
 
 void UnitMotion::LateUpdate() {
-    if (!animator) {
+    engine::Animator* controller = _heldAnimator.Get(animator);
+    if (!controller) {
         if (!_missingReported) {
             engine::Log("UnitMotion without an animator on " + gameObject().name());
             _missingReported = true;
@@ -117,8 +118,8 @@ void UnitMotion::LateUpdate() {
         return;
     }
     if (!engine::Renderer::framesDrawn()) return;
-    const engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
-    Pose(animator->CurrentStateName(0), Cycle(info.normalizedTime));
+    const engine::AnimatorStateInfo info = controller->GetCurrentAnimatorStateInfo(0);
+    Pose(controller->CurrentStateName(0), Cycle(info.normalizedTime));
 }
 
 void UnitMotion::Rest() {

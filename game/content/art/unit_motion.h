@@ -15,6 +15,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
+#include "engine/core/held_ref.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
@@ -45,6 +46,12 @@ public:
     // The unit's animator; looked up on this object at Start when not set. Without one the
     // figure keeps its rest pose.
     engine::Ref<engine::Animator> animator;
+
+private:
+    // Beside the handle it is read from: both are read every frame, drawn or not.
+    engine::HeldRef<engine::Animator> _heldAnimator;
+
+public:
     std::vector<Limb> limbs;
     std::vector<Bobbing> bobbing;            // raised and lowered together by the stride
     engine::Ref<engine::Transform> torso;    // leans into a strike; may be absent

@@ -51,7 +51,7 @@ void StrikeSounds::Start() {
 }
 
 void StrikeSounds::Update() {
-    Character* self = unit.get();
+    Character* self = _heldUnit.Get(unit);
     if (!self || period <= 0.0f) return;
     const float load = self->collectedGold();
     const bool mining = self->_goldCollector && load > _lastLoad;
@@ -61,7 +61,7 @@ void StrikeSounds::Update() {
         _lastLoop = -1;
         return;
     }
-    if (!BlowDue()) return;
+    if (!BlowDue(*self)) return;
     if (mining) {
         self->OnGoldMinerAttack();
     } else if (GameSounds::Instance) {
@@ -73,9 +73,9 @@ void StrikeSounds::Update() {
     }
 }
 
-bool StrikeSounds::BlowDue() {
+bool StrikeSounds::BlowDue(const Character& self) {
     const engine::Animator* animator = nullptr;
-    for (const auto& candidate : unit->animators)
+    for (const auto& candidate : self.animators)
         if (candidate) { animator = candidate.get(); break; }
     if (animator && animator->CurrentStateName() == Character::ATTACKING) {
         constexpr float kImpactAt = 0.5f;  // of each loop of the attack animation

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/held_ref.h"
 #include "engine/core/ref.h"
 #include "game/command/game_sounds.h"
 
@@ -38,8 +39,9 @@ protected:
     void Update() override;
 
 private:
-    bool BlowDue();
+    bool BlowDue(const Character& self);
 
+    engine::HeldRef<Character> _heldUnit;
     float _timer = 0.0f;
     float _lastLoad = 0.0f;
     int _lastLoop = -1;  // the attack animation's last loop whose blow was heard

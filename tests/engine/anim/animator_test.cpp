@@ -87,6 +87,29 @@ TEST_F(AnimatorTest, StateSpeedMultipliesTheAnimatorSpeed) {
     EXPECT_NEAR(Normalized(animator), 1.5f, 0.05f);
 }
 
+// Time and exit times follow the state that is current now, however it became current.
+TEST_F(AnimatorTest, SwitchingStatesTakesTheNewStatesSpeedAndLength) {
+    GameObject& unit = GameObject::Create("Unit");
+    Animator& animator = unit.AddComponent<Animator>();
+    animator.AddState("Slow", 1.0f, true, 0, 0.5f);
+    animator.AddState("Fast", 2.0f, true, 0, 4.0f);
+    animator.AddTransition({"Fast", "", true, "Slow", 0, 0.75f});
+    StepSeconds(0.5f);
+    EXPECT_NEAR(Normalized(animator), 0.25f, 0.02f);
+
+    animator.Play("Fast", 0, 0.0f);
+    StepSeconds(0.25f);   // 1 s of the 2 s state
+    EXPECT_EQ(animator.CurrentStateName(), "Fast");
+    EXPECT_NEAR(Normalized(animator), 0.5f, 0.04f);
+    StepSeconds(0.05f);   // 1.2 s: short of the exit time, measured by Fast's length
+    EXPECT_EQ(animator.CurrentStateName(), "Fast");
+    StepSeconds(0.15f);   // 1.8 s: past it; back to Slow from its start, at its own speed
+    EXPECT_EQ(animator.CurrentStateName(), "Slow");
+    const float back = Normalized(animator);
+    StepSeconds(1.0f);
+    EXPECT_NEAR(Normalized(animator) - back, 0.5f, 0.02f);
+}
+
 TEST_F(AnimatorTest, ParametersKeepTheirValuesAndUnknownNamesAreLoggedOnce) {
     Animator& animator = MakeAnimator();
     EXPECT_FALSE(animator.GetBool("Attacking"));

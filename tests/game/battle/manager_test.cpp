@@ -23,6 +23,7 @@
 #include "game/content/effect_templates.h"
 #include "game/content/game_scene.h"
 #include "game/services/interstitial_integration.h"
+#include "game/units/character.h"
 #include "support/scene_test.h"
 
 namespace game {
@@ -480,6 +481,33 @@ TEST_F(ManagerTest, HudShowsStrengthUnitsAndToggles) {
     manager.showHideUnits();
     EXPECT_TRUE(Active(Manager::kCharacterPanel));
     EXPECT_EQ(TextOf(Manager::kShowHideUnits), "-");
+}
+
+// The counts follow behaviours added to units already listed, and units that go.
+TEST_F(ManagerTest, SelectedUnitsFollowBehavioursAddedAndUnitsDestroyed) {
+    BuildBattle();
+    engine::GameObject& first = scene().CreateGameObject("Knight 1");
+    engine::GameObject& second = scene().CreateGameObject("Knight 2");
+    first.SetTag("Knight");
+    second.SetTag("Knight");
+    Step();
+    EXPECT_EQ(TextOf(Manager::kUnitsLabel), "Player Units: 2  |  Enemy Units: 0  |  Selected Units: 0");
+
+    std::vector<Character*> units;
+    for (engine::GameObject* knight : {&first, &second}) {
+        Character& unit = knight->AddComponent<Character>();
+        unit.lives = 100.0f;
+        units.push_back(&unit);
+    }
+    Step();   // they start, which clears any selection
+    for (Character* unit : units) unit->selected = true;
+    Step();
+    EXPECT_EQ(TextOf(Manager::kUnitsLabel), "Player Units: 2  |  Enemy Units: 0  |  Selected Units: 2");
+
+    engine::Destroy(first);
+    Step();
+    Step();
+    EXPECT_EQ(TextOf(Manager::kUnitsLabel), "Player Units: 1  |  Enemy Units: 0  |  Selected Units: 1");
 }
 
 TEST_F(ManagerTest, MinimapOnlyWhenWantedAndNothingCoversTheField) {
