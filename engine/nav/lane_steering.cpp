@@ -87,6 +87,7 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, NavQuery& query, cons
     _height.resize(count);
     _neighbours.resize(static_cast<size_t>(count) * kMaxNeighbours);
     _neighbourCount.assign(count, 0);
+    _near.resize(count + 1);   // a search keeps at most every other agent, and writes one more
     float maxRange = 0.0f;
     for (int i = 0; i < count; ++i) {
         const dtCrowdAgent& ag = *agents[i].agent;
@@ -253,39 +254,49 @@ void LaneSteering::FindNeighbours(const std::vector<SteeredAgent>& agents, int i
     };
     const int column0 = cell(x - range, _minX, _columns), column1 = cell(x + range, _minX, _columns);
     const int row0 = cell(z - range, _minZ, _rows), row1 = cell(z + range, _minZ, _rows);
-    int* found = &_neighbours[static_cast<size_t>(index) * kMaxNeighbours];
-    float distances[kMaxNeighbours];
-    int orders[kMaxNeighbours];
-    int n = 0;
+    // Those within range, in the order the cells hold them: every candidate is written and
+    // only those that pass are kept, so that the test is no branch to guess.
+    const float rangeSquared = range * range;
+    Near* near = _near.data();
+    int candidates = 0;
     // The cells of one row of the search box lie side by side in the sorted agents.
     for (int row = row0; row <= row1; ++row) {
         const int end = _cellStart[row * _columns + column1 + 1];
         for (int k = _cellStart[row * _columns + column0]; k < end; ++k) {
             const Packed& candidate = _sorted[k];
-            const int other = candidate.index;
-            if (other == index) continue;
-            if (std::fabs(y - candidate.y) >= halfHeight + candidate.halfHeight) continue;
             const float dx = x - candidate.x, dz = z - candidate.z;
             const float squared = dx * dx + dz * dz;
-            if (squared > range * range) continue;
-            const int order = candidate.order;
-            // Nearest first; at equal distances, the one that ranks first.
-            auto before = [&](int at) {
-                return squared < distances[at] || (squared == distances[at] && order < orders[at]);
-            };
-            if (n == kMaxNeighbours && !before(n - 1)) continue;
-            int at = n < kMaxNeighbours ? n : n - 1;
-            while (at > 0 && before(at - 1)) {
-                distances[at] = distances[at - 1];
-                orders[at] = orders[at - 1];
-                found[at] = found[at - 1];
-                --at;
-            }
-            distances[at] = squared;
-            orders[at] = order;
-            found[at] = other;
-            if (n < kMaxNeighbours) ++n;
+            // A height difference of half their heights or more keeps them apart.
+            const bool within = (candidate.index != index) &
+                                !(std::fabs(y - candidate.y) >= halfHeight + candidate.halfHeight) &
+                                !(squared > rangeSquared);
+            near[candidates] = {squared, candidate.order, candidate.index};
+            candidates += within;
         }
+    }
+    int* found = &_neighbours[static_cast<size_t>(index) * kMaxNeighbours];
+    float distances[kMaxNeighbours];
+    int orders[kMaxNeighbours];
+    int n = 0;
+    for (int c = 0; c < candidates; ++c) {
+        const float squared = near[c].squared;
+        const int order = near[c].order;
+        // Nearest first; at equal distances, the one that ranks first.
+        auto before = [&](int at) {
+            return squared < distances[at] || (squared == distances[at] && order < orders[at]);
+        };
+        if (n == kMaxNeighbours && !before(n - 1)) continue;
+        int at = n < kMaxNeighbours ? n : n - 1;
+        while (at > 0 && before(at - 1)) {
+            distances[at] = distances[at - 1];
+            orders[at] = orders[at - 1];
+            found[at] = found[at - 1];
+            --at;
+        }
+        distances[at] = squared;
+        orders[at] = order;
+        found[at] = near[c].index;
+        if (n < kMaxNeighbours) ++n;
     }
     _neighbourCount[index] = n;
     ag.nneis = n;

@@ -73,6 +73,11 @@ private:
     std::vector<Packed> _sorted;
     std::vector<int> _cursor;
     std::vector<int> _order;   // per agent
+    struct Near {
+        float squared;
+        int order, index;
+    };
+    std::vector<Near> _near;   // a neighbour search's agents within range
     std::vector<float> _pushX, _pushZ;   // overlap resolution, per agent
     struct Motion {
         float pos[3], vel[3], dvel[3], radius;
