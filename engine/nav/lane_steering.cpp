@@ -60,17 +60,17 @@ float DistanceToGoal(const dtCrowdAgent& ag, float range) {
 }
 
 // The new velocity within the acceleration limit, and the move it makes.
-void Integrate(dtCrowdAgent& ag, float dt) {
-    const float maxDelta = ag.params.maxAcceleration * dt;
+void Integrate(float* pos, float* vel, const float* nvel, float maxAcceleration, float dt) {
+    const float maxDelta = maxAcceleration * dt;
     float dv[3];
-    dtVsub(dv, ag.nvel, ag.vel);
+    dtVsub(dv, nvel, vel);
     const float ds = dtVlen(dv);
     if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
-    dtVadd(ag.vel, ag.vel, dv);
-    if (dtVlen(ag.vel) > 0.0001f) {
-        dtVmad(ag.npos, ag.npos, ag.vel, dt);
+    dtVadd(vel, vel, dv);
+    if (dtVlen(vel) > 0.0001f) {
+        dtVmad(pos, pos, vel, dt);
     } else {
-        dtVset(ag.vel, 0, 0, 0);
+        dtVset(vel, 0, 0, 0);
     }
 }
 
@@ -103,8 +103,10 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, NavQuery& query, cons
 
     // Each walker's surroundings, look-ahead and desired velocity: these read the others only
     // through the step's copies (_x, _z, the grid), so one pass over the agents does them all.
-    // Then what avoidance reads of each agent, side by side instead of across agent records.
+    // Then what avoidance reads of each agent, side by side instead of across agent records,
+    // and what a walker's move reads of its own.
     _motion.resize(count);
+    _walks.resize(count);
     for (int i = 0; i < count; ++i) {
         dtCrowdAgent& ag = *agents[i].agent;
         if (!agents[i].standing) {
@@ -116,6 +118,12 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, NavQuery& query, cons
             FindNeighbours(agents, i);
             LookAhead(agents[i], query, deltaTime, lookAheadFrames);
             Steer(agents, i);
+            Walk& walk = _walks[i];
+            dtVcopy(walk.pos, ag.npos);
+            dtVcopy(walk.vel, ag.vel);
+            walk.desiredSpeed = ag.desiredSpeed;
+            walk.maxAcceleration = ag.params.maxAcceleration;
+            walk.avoids = (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0;
         }
         Motion& motion = _motion[i];
         dtVcopy(motion.pos, ag.npos);
@@ -125,11 +133,12 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, NavQuery& query, cons
     }
 
     // Velocity sampling around neighbours (as they were: _motion) and walls, then the move
-    // within the acceleration limit.
+    // within the acceleration limit; the agents' records are written once it is all done.
     for (int i = 0; i < count; ++i) {
         if (agents[i].standing) continue;
-        dtCrowdAgent& ag = *agents[i].agent;
-        if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
+        Walk& walk = _walks[i];
+        const Motion& own = _motion[i];
+        if (walk.avoids) {
             _avoidance.Reset();
             const int* neighbours = &_neighbours[static_cast<size_t>(i) * kMaxNeighbours];
             for (int j = 0; j < _neighbourCount[i]; ++j) {
@@ -139,25 +148,30 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, NavQuery& query, cons
             const LocalWalls& walls = *agents[i].walls;
             for (int j = 0; j < walls.count; ++j) {
                 const float* segment = walls.Segment(j);
-                if (nav_geometry::TriArea2D(ag.npos, segment, segment + 3) < 0.0f) continue;   // behind the agent
+                if (nav_geometry::TriArea2D(own.pos, segment, segment + 3) < 0.0f) continue;   // behind the agent
                 _avoidance.AddSegment(segment, segment + 3);
             }
-            _avoidance.SampleAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
+            _avoidance.SampleAdaptive(own.pos, own.radius, walk.desiredSpeed, own.vel, own.dvel, walk.nvel,
                                       avoidance);
         } else {
-            dtVcopy(ag.nvel, ag.dvel);
+            dtVcopy(walk.nvel, own.dvel);
         }
-        Integrate(ag, deltaTime);
-        _x[i] = ag.npos[0];
-        _z[i] = ag.npos[2];
+        Integrate(walk.pos, walk.vel, walk.nvel, walk.maxAcceleration, deltaTime);
+        _x[i] = walk.pos[0];
+        _z[i] = walk.pos[2];
     }
     ResolveOverlaps(agents);
 
-    // Slide along the mesh to where the agent went; without a target the corridor is only
-    // the polygon it stands on.
+    // The move into the records, then the slide along the mesh to where the agent went;
+    // without a target the corridor is only the polygon it stands on.
     for (int i = 0; i < count; ++i) {
         if (agents[i].standing) continue;
         dtCrowdAgent& ag = *agents[i].agent;
+        const Walk& walk = _walks[i];
+        dtVcopy(ag.vel, walk.vel);
+        dtVcopy(ag.nvel, walk.nvel);
+        dtVset(ag.npos, _discs[i].x, walk.pos[1], _discs[i].z);
+        dtVset(ag.disp, 0, 0, 0);
         path_corridor::MovePosition(ag.corridor, ag.npos, query);
         dtVcopy(ag.npos, ag.corridor.getPos());
         if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
@@ -377,8 +391,9 @@ void LaneSteering::Steer(const std::vector<SteeredAgent>& agents, int index) {
 }
 
 // Walkers step out of overlaps with their neighbours, a share at a time; standing agents
-// do not move, so a walker takes its half of an overlap with one and no more.
-void LaneSteering::ResolveOverlaps(std::vector<SteeredAgent>& agents) {
+// do not move, so a walker takes its half of an overlap with one and no more. Where they
+// end up is left in _discs.
+void LaneSteering::ResolveOverlaps(const std::vector<SteeredAgent>& agents) {
     const int count = static_cast<int>(agents.size());
     _pushX.assign(count, 0.0f);
     _pushZ.assign(count, 0.0f);
@@ -402,10 +417,10 @@ void LaneSteering::ResolveOverlaps(std::vector<SteeredAgent>& agents) {
                 float push;
                 if (distance < 0.0001f) {
                     // On top of each other: part along diverging directions.
-                    const dtCrowdAgent& ag = *agents[i].agent;
+                    const float* dvel = _motion[i].dvel;
                     const float sign = agents[i].crowdIndex > agents[other].crowdIndex ? -1.0f : 1.0f;
-                    dx = sign * ag.dvel[2];
-                    dz = -sign * ag.dvel[0];
+                    dx = sign * dvel[2];
+                    dz = -sign * dvel[0];
                     push = 0.01f;
                 } else {
                     push = (1.0f / distance) * ((reach - distance) * 0.5f) * kOverlapResolveShare;
@@ -426,13 +441,6 @@ void LaneSteering::ResolveOverlaps(std::vector<SteeredAgent>& agents) {
             _discs[i].x += _pushX[i];
             _discs[i].z += _pushZ[i];
         }
-    }
-    for (int i = 0; i < count; ++i) {
-        if (agents[i].standing) continue;
-        dtCrowdAgent& ag = *agents[i].agent;
-        ag.npos[0] = _discs[i].x;
-        ag.npos[2] = _discs[i].z;
-        dtVset(ag.disp, 0, 0, 0);
     }
 }
 
