@@ -18,6 +18,7 @@ constexpr int kOverlapIterations = 4;
 constexpr float kOverlapResolveShare = 0.7f;   // of half the overlap, per iteration
 constexpr float kMinCellSize = 0.5f;
 constexpr long kMaxGridCells = 1L << 20;       // agents scattered far apart get coarser cells
+constexpr int kRankedAtOnce = 16;   // more agents within range than this are ranked in turn
 
 // Towards the first corner, bending early towards the second (anticipating the turn).
 void SmoothSteerDirection(const dtCrowdAgent& ag, float* dir) {
@@ -87,7 +88,10 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, NavQuery& query, cons
     _height.resize(count);
     _neighbours.resize(static_cast<size_t>(count) * kMaxNeighbours);
     _neighbourCount.assign(count, 0);
-    _near.resize(count + 1);   // a search keeps at most every other agent, and writes one more
+    // A search keeps at most every other agent, and writes one more.
+    _nearSquared.resize(count + 1);
+    _nearOrder.resize(count + 1);
+    _nearIndex.resize(count + 1);
     float maxRange = 0.0f;
     for (int i = 0; i < count; ++i) {
         const dtCrowdAgent& ag = *agents[i].agent;
@@ -271,8 +275,11 @@ void LaneSteering::FindNeighbours(const std::vector<SteeredAgent>& agents, int i
     // Those within range, in the order the cells hold them: every candidate is written and
     // only those that pass are kept, so that the test is no branch to guess.
     const float rangeSquared = range * range;
-    Near* near = _near.data();
+    float* nearSquared = _nearSquared.data();
+    int* nearOrder = _nearOrder.data();
+    int* nearIndex = _nearIndex.data();
     int candidates = 0;
+    bool unordered = false;   // a distance that is not a number: ranked as it comes
     // The cells of one row of the search box lie side by side in the sorted agents.
     for (int row = row0; row <= row1; ++row) {
         const int end = _cellStart[row * _columns + column1 + 1];
@@ -284,17 +291,53 @@ void LaneSteering::FindNeighbours(const std::vector<SteeredAgent>& agents, int i
             const bool within = (candidate.index != index) &
                                 !(std::fabs(y - candidate.y) >= halfHeight + candidate.halfHeight) &
                                 !(squared > rangeSquared);
-            near[candidates] = {squared, candidate.order, candidate.index};
+            nearSquared[candidates] = squared;
+            nearOrder[candidates] = candidate.order;
+            nearIndex[candidates] = candidate.index;
+            unordered |= within & (squared != squared);
             candidates += within;
         }
     }
     int* found = &_neighbours[static_cast<size_t>(index) * kMaxNeighbours];
     float distances[kMaxNeighbours];
+    const int n = unordered || candidates > kRankedAtOnce ? KeepNearestInTurn(candidates, found, distances)
+                                                          : KeepNearestByRank(candidates, found, distances);
+    _neighbourCount[index] = n;
+    ag.nneis = n;
+    for (int j = 0; j < n; ++j) {
+        ag.neis[j].idx = agents[found[j]].crowdIndex;
+        ag.neis[j].dist = distances[j];
+    }
+}
+
+// The nearest of a search's agents within range (at equal distances the one that ranks
+// first), nearest first, into `found` and `distances`: each agent's place is the number of
+// those before it. Every pair is compared, so that this is for searches that find few.
+// Distances are numbers here and ranks are unique: the places are too.
+int LaneSteering::KeepNearestByRank(int candidates, int* found, float* distances) const {
+    const float* nearSquared = _nearSquared.data();
+    const int* nearOrder = _nearOrder.data();
+    for (int c = 0; c < candidates; ++c) {
+        const float squared = nearSquared[c];
+        const int order = nearOrder[c];
+        int place = 0;
+        for (int d = 0; d < candidates; ++d)
+            place += (nearSquared[d] < squared) | ((nearSquared[d] == squared) & (nearOrder[d] < order));
+        if (place < kMaxNeighbours) {
+            found[place] = _nearIndex[c];
+            distances[place] = squared;
+        }
+    }
+    return std::min(candidates, kMaxNeighbours);
+}
+
+// The same, taking the agents in turn into a list kept sorted: for any number of them.
+int LaneSteering::KeepNearestInTurn(int candidates, int* found, float* distances) const {
     int orders[kMaxNeighbours];
     int n = 0;
     for (int c = 0; c < candidates; ++c) {
-        const float squared = near[c].squared;
-        const int order = near[c].order;
+        const float squared = _nearSquared[c];
+        const int order = _nearOrder[c];
         // Nearest first; at equal distances, the one that ranks first.
         auto before = [&](int at) {
             return squared < distances[at] || (squared == distances[at] && order < orders[at]);
@@ -309,15 +352,10 @@ void LaneSteering::FindNeighbours(const std::vector<SteeredAgent>& agents, int i
         }
         distances[at] = squared;
         orders[at] = order;
-        found[at] = near[c].index;
+        found[at] = _nearIndex[c];
         if (n < kMaxNeighbours) ++n;
     }
-    _neighbourCount[index] = n;
-    ag.nneis = n;
-    for (int j = 0; j < n; ++j) {
-        ag.neis[j].idx = agents[found[j]].crowdIndex;
-        ag.neis[j].dist = distances[j];
-    }
+    return n;
 }
 
 // The corners of the path ahead and the visibility shortcut, when they may have changed:

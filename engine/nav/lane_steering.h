@@ -73,11 +73,11 @@ private:
     std::vector<Packed> _sorted;
     std::vector<int> _cursor;
     std::vector<int> _order;   // per agent
-    struct Near {
-        float squared;
-        int order, index;
-    };
-    std::vector<Near> _near;   // a neighbour search's agents within range
+    // A neighbour search's agents within range: squared distance, rank and place.
+    std::vector<float> _nearSquared;
+    std::vector<int> _nearOrder, _nearIndex;
+    int KeepNearestByRank(int candidates, int* found, float* distances) const;
+    int KeepNearestInTurn(int candidates, int* found, float* distances) const;
     std::vector<float> _pushX, _pushZ;   // overlap resolution, per agent
     struct Motion {
         float pos[3], vel[3], dvel[3], radius;
