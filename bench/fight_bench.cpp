@@ -28,11 +28,15 @@
 // FIGHT_BENCH_OURS_ONLY=1 skips the run with DetourCrowd's settings (crowd_default_ms reads 0),
 // so that a profiler sees only the game's own frame. FIGHT_BENCH_FRAMES=prefix writes each
 // row's single frame times, one a line in the order played, to prefix<units>[_drawn].txt.
+// FIGHT_BENCH_DIGEST=1 prints each row's end state (every unit's position, rotation and
+// velocity, bit for bit) as one hex digest to stderr: a faster crowd step must leave it as it was.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <string>
 #include <memory>
@@ -210,6 +214,28 @@ public:
         return Clock::now() - start;
     }
     int onMesh() const { return _nav->agentCount(); }
+    // FNV-1a over the exact bits of every unit's position, rotation and velocity, in registry order.
+    std::uint64_t Digest() const {
+        std::uint64_t hash = 14695981039346656037ull;
+        auto mix = [&hash](const float* values, int count) {
+            for (int i = 0; i < count; ++i) {
+                std::uint32_t bits;
+                std::memcpy(&bits, &values[i], sizeof bits);
+                for (int b = 0; b < 4; ++b) hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 1099511628211ull;
+            }
+        };
+        for (const auto* units : {&game::GameModel::PlayerAllUnits, &game::GameModel::EnemyAllUnits})
+            for (const auto& unit : *units) {
+                if (!unit) continue;
+                const glm::vec3 position = unit->transform().position();
+                const glm::quat rotation = unit->transform().rotation();
+                const glm::vec3 velocity = unit->GetComponent<engine::NavMeshAgent>()->velocity();
+                mix(&position.x, 3);
+                mix(&rotation.x, 4);
+                mix(&velocity.x, 3);
+            }
+        return hash;
+    }
     int polygons() const { return _nav->polygonCount(); }
     int walking() const {
         int count = 0;
@@ -265,6 +291,9 @@ void BM_FightFrame(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     const double allocs = static_cast<double>(allocated.count()) / frames;
     if (const char* prefix = std::getenv("FIGHT_BENCH_FRAMES")) WriteFrames(prefix, units, drawn, single);
+    if (std::getenv("FIGHT_BENCH_DIGEST"))
+        std::fprintf(stderr, "fight_bench: units %d drawn %d digest %016llx\n", units, drawn ? 1 : 0,
+                     static_cast<unsigned long long>(fight.Digest()));
     std::sort(single.begin(), single.end());
     std::sort(crowdSingle.begin(), crowdSingle.end());
     const auto percentileOf = [](const std::vector<double>& sorted, double share) {

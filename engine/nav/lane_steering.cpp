@@ -18,6 +18,7 @@ constexpr int kOverlapIterations = 4;
 constexpr float kOverlapResolveShare = 0.7f;   // of half the overlap, per iteration
 constexpr float kMinCellSize = 0.5f;
 constexpr long kMaxGridCells = 1L << 20;       // agents scattered far apart get coarser cells
+constexpr int kRankedAtOnce = 16;   // more agents within range than this are ranked in turn
 
 // Towards the first corner, bending early towards the second (anticipating the turn).
 void SmoothSteerDirection(const dtCrowdAgent& ag, float* dir) {
@@ -60,17 +61,17 @@ float DistanceToGoal(const dtCrowdAgent& ag, float range) {
 }
 
 // The new velocity within the acceleration limit, and the move it makes.
-void Integrate(dtCrowdAgent& ag, float dt) {
-    const float maxDelta = ag.params.maxAcceleration * dt;
+void Integrate(float* pos, float* vel, const float* nvel, float maxAcceleration, float dt) {
+    const float maxDelta = maxAcceleration * dt;
     float dv[3];
-    dtVsub(dv, ag.nvel, ag.vel);
+    dtVsub(dv, nvel, vel);
     const float ds = dtVlen(dv);
     if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
-    dtVadd(ag.vel, ag.vel, dv);
-    if (dtVlen(ag.vel) > 0.0001f) {
-        dtVmad(ag.npos, ag.npos, ag.vel, dt);
+    dtVadd(vel, vel, dv);
+    if (dtVlen(vel) > 0.0001f) {
+        dtVmad(pos, pos, vel, dt);
     } else {
-        dtVset(ag.vel, 0, 0, 0);
+        dtVset(vel, 0, 0, 0);
     }
 }
 
@@ -87,6 +88,10 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, NavQuery& query, cons
     _height.resize(count);
     _neighbours.resize(static_cast<size_t>(count) * kMaxNeighbours);
     _neighbourCount.assign(count, 0);
+    // A search keeps at most every other agent, and writes one more.
+    _nearSquared.resize(count + 1);
+    _nearOrder.resize(count + 1);
+    _nearIndex.resize(count + 1);
     float maxRange = 0.0f;
     for (int i = 0; i < count; ++i) {
         const dtCrowdAgent& ag = *agents[i].agent;
@@ -102,8 +107,10 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, NavQuery& query, cons
 
     // Each walker's surroundings, look-ahead and desired velocity: these read the others only
     // through the step's copies (_x, _z, the grid), so one pass over the agents does them all.
-    // Then what avoidance reads of each agent, side by side instead of across agent records.
+    // Then what avoidance reads of each agent, side by side instead of across agent records,
+    // and what a walker's move reads of its own.
     _motion.resize(count);
+    _walks.resize(count);
     for (int i = 0; i < count; ++i) {
         dtCrowdAgent& ag = *agents[i].agent;
         if (!agents[i].standing) {
@@ -115,6 +122,12 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, NavQuery& query, cons
             FindNeighbours(agents, i);
             LookAhead(agents[i], query, deltaTime, lookAheadFrames);
             Steer(agents, i);
+            Walk& walk = _walks[i];
+            dtVcopy(walk.pos, ag.npos);
+            dtVcopy(walk.vel, ag.vel);
+            walk.desiredSpeed = ag.desiredSpeed;
+            walk.maxAcceleration = ag.params.maxAcceleration;
+            walk.avoids = (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0;
         }
         Motion& motion = _motion[i];
         dtVcopy(motion.pos, ag.npos);
@@ -124,11 +137,12 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, NavQuery& query, cons
     }
 
     // Velocity sampling around neighbours (as they were: _motion) and walls, then the move
-    // within the acceleration limit.
+    // within the acceleration limit; the agents' records are written once it is all done.
     for (int i = 0; i < count; ++i) {
         if (agents[i].standing) continue;
-        dtCrowdAgent& ag = *agents[i].agent;
-        if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
+        Walk& walk = _walks[i];
+        const Motion& own = _motion[i];
+        if (walk.avoids) {
             _avoidance.Reset();
             const int* neighbours = &_neighbours[static_cast<size_t>(i) * kMaxNeighbours];
             for (int j = 0; j < _neighbourCount[i]; ++j) {
@@ -138,25 +152,30 @@ void LaneSteering::Step(std::vector<SteeredAgent>& agents, NavQuery& query, cons
             const LocalWalls& walls = *agents[i].walls;
             for (int j = 0; j < walls.count; ++j) {
                 const float* segment = walls.Segment(j);
-                if (nav_geometry::TriArea2D(ag.npos, segment, segment + 3) < 0.0f) continue;   // behind the agent
+                if (nav_geometry::TriArea2D(own.pos, segment, segment + 3) < 0.0f) continue;   // behind the agent
                 _avoidance.AddSegment(segment, segment + 3);
             }
-            _avoidance.SampleAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
+            _avoidance.SampleAdaptive(own.pos, own.radius, walk.desiredSpeed, own.vel, own.dvel, walk.nvel,
                                       avoidance);
         } else {
-            dtVcopy(ag.nvel, ag.dvel);
+            dtVcopy(walk.nvel, own.dvel);
         }
-        Integrate(ag, deltaTime);
-        _x[i] = ag.npos[0];
-        _z[i] = ag.npos[2];
+        Integrate(walk.pos, walk.vel, walk.nvel, walk.maxAcceleration, deltaTime);
+        _x[i] = walk.pos[0];
+        _z[i] = walk.pos[2];
     }
     ResolveOverlaps(agents);
 
-    // Slide along the mesh to where the agent went; without a target the corridor is only
-    // the polygon it stands on.
+    // The move into the records, then the slide along the mesh to where the agent went;
+    // without a target the corridor is only the polygon it stands on.
     for (int i = 0; i < count; ++i) {
         if (agents[i].standing) continue;
         dtCrowdAgent& ag = *agents[i].agent;
+        const Walk& walk = _walks[i];
+        dtVcopy(ag.vel, walk.vel);
+        dtVcopy(ag.nvel, walk.nvel);
+        dtVset(ag.npos, _discs[i].x, walk.pos[1], _discs[i].z);
+        dtVset(ag.disp, 0, 0, 0);
         path_corridor::MovePosition(ag.corridor, ag.npos, query);
         dtVcopy(ag.npos, ag.corridor.getPos());
         if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
@@ -253,46 +272,90 @@ void LaneSteering::FindNeighbours(const std::vector<SteeredAgent>& agents, int i
     };
     const int column0 = cell(x - range, _minX, _columns), column1 = cell(x + range, _minX, _columns);
     const int row0 = cell(z - range, _minZ, _rows), row1 = cell(z + range, _minZ, _rows);
-    int* found = &_neighbours[static_cast<size_t>(index) * kMaxNeighbours];
-    float distances[kMaxNeighbours];
-    int orders[kMaxNeighbours];
-    int n = 0;
+    // Those within range, in the order the cells hold them: every candidate is written and
+    // only those that pass are kept, so that the test is no branch to guess.
+    const float rangeSquared = range * range;
+    float* nearSquared = _nearSquared.data();
+    int* nearOrder = _nearOrder.data();
+    int* nearIndex = _nearIndex.data();
+    int candidates = 0;
+    bool unordered = false;   // a distance that is not a number: ranked as it comes
     // The cells of one row of the search box lie side by side in the sorted agents.
     for (int row = row0; row <= row1; ++row) {
         const int end = _cellStart[row * _columns + column1 + 1];
         for (int k = _cellStart[row * _columns + column0]; k < end; ++k) {
             const Packed& candidate = _sorted[k];
-            const int other = candidate.index;
-            if (other == index) continue;
-            if (std::fabs(y - candidate.y) >= halfHeight + candidate.halfHeight) continue;
             const float dx = x - candidate.x, dz = z - candidate.z;
             const float squared = dx * dx + dz * dz;
-            if (squared > range * range) continue;
-            const int order = candidate.order;
-            // Nearest first; at equal distances, the one that ranks first.
-            auto before = [&](int at) {
-                return squared < distances[at] || (squared == distances[at] && order < orders[at]);
-            };
-            if (n == kMaxNeighbours && !before(n - 1)) continue;
-            int at = n < kMaxNeighbours ? n : n - 1;
-            while (at > 0 && before(at - 1)) {
-                distances[at] = distances[at - 1];
-                orders[at] = orders[at - 1];
-                found[at] = found[at - 1];
-                --at;
-            }
-            distances[at] = squared;
-            orders[at] = order;
-            found[at] = other;
-            if (n < kMaxNeighbours) ++n;
+            // A height difference of half their heights or more keeps them apart.
+            const bool within = (candidate.index != index) &
+                                !(std::fabs(y - candidate.y) >= halfHeight + candidate.halfHeight) &
+                                !(squared > rangeSquared);
+            nearSquared[candidates] = squared;
+            nearOrder[candidates] = candidate.order;
+            nearIndex[candidates] = candidate.index;
+            unordered |= within & (squared != squared);
+            candidates += within;
         }
     }
+    int* found = &_neighbours[static_cast<size_t>(index) * kMaxNeighbours];
+    float distances[kMaxNeighbours];
+    const int n = unordered || candidates > kRankedAtOnce ? KeepNearestInTurn(candidates, found, distances)
+                                                          : KeepNearestByRank(candidates, found, distances);
     _neighbourCount[index] = n;
     ag.nneis = n;
     for (int j = 0; j < n; ++j) {
         ag.neis[j].idx = agents[found[j]].crowdIndex;
         ag.neis[j].dist = distances[j];
     }
+}
+
+// The nearest of a search's agents within range (at equal distances the one that ranks
+// first), nearest first, into `found` and `distances`: each agent's place is the number of
+// those before it. Every pair is compared, so that this is for searches that find few.
+// Distances are numbers here and ranks are unique: the places are too.
+int LaneSteering::KeepNearestByRank(int candidates, int* found, float* distances) const {
+    const float* nearSquared = _nearSquared.data();
+    const int* nearOrder = _nearOrder.data();
+    for (int c = 0; c < candidates; ++c) {
+        const float squared = nearSquared[c];
+        const int order = nearOrder[c];
+        int place = 0;
+        for (int d = 0; d < candidates; ++d)
+            place += (nearSquared[d] < squared) | ((nearSquared[d] == squared) & (nearOrder[d] < order));
+        if (place < kMaxNeighbours) {
+            found[place] = _nearIndex[c];
+            distances[place] = squared;
+        }
+    }
+    return std::min(candidates, kMaxNeighbours);
+}
+
+// The same, taking the agents in turn into a list kept sorted: for any number of them.
+int LaneSteering::KeepNearestInTurn(int candidates, int* found, float* distances) const {
+    int orders[kMaxNeighbours];
+    int n = 0;
+    for (int c = 0; c < candidates; ++c) {
+        const float squared = _nearSquared[c];
+        const int order = _nearOrder[c];
+        // Nearest first; at equal distances, the one that ranks first.
+        auto before = [&](int at) {
+            return squared < distances[at] || (squared == distances[at] && order < orders[at]);
+        };
+        if (n == kMaxNeighbours && !before(n - 1)) continue;
+        int at = n < kMaxNeighbours ? n : n - 1;
+        while (at > 0 && before(at - 1)) {
+            distances[at] = distances[at - 1];
+            orders[at] = orders[at - 1];
+            found[at] = found[at - 1];
+            --at;
+        }
+        distances[at] = squared;
+        orders[at] = order;
+        found[at] = _nearIndex[c];
+        if (n < kMaxNeighbours) ++n;
+    }
+    return n;
 }
 
 // The corners of the path ahead and the visibility shortcut, when they may have changed:
@@ -366,8 +429,9 @@ void LaneSteering::Steer(const std::vector<SteeredAgent>& agents, int index) {
 }
 
 // Walkers step out of overlaps with their neighbours, a share at a time; standing agents
-// do not move, so a walker takes its half of an overlap with one and no more.
-void LaneSteering::ResolveOverlaps(std::vector<SteeredAgent>& agents) {
+// do not move, so a walker takes its half of an overlap with one and no more. Where they
+// end up is left in _discs.
+void LaneSteering::ResolveOverlaps(const std::vector<SteeredAgent>& agents) {
     const int count = static_cast<int>(agents.size());
     _pushX.assign(count, 0.0f);
     _pushZ.assign(count, 0.0f);
@@ -391,10 +455,10 @@ void LaneSteering::ResolveOverlaps(std::vector<SteeredAgent>& agents) {
                 float push;
                 if (distance < 0.0001f) {
                     // On top of each other: part along diverging directions.
-                    const dtCrowdAgent& ag = *agents[i].agent;
+                    const float* dvel = _motion[i].dvel;
                     const float sign = agents[i].crowdIndex > agents[other].crowdIndex ? -1.0f : 1.0f;
-                    dx = sign * ag.dvel[2];
-                    dz = -sign * ag.dvel[0];
+                    dx = sign * dvel[2];
+                    dz = -sign * dvel[0];
                     push = 0.01f;
                 } else {
                     push = (1.0f / distance) * ((reach - distance) * 0.5f) * kOverlapResolveShare;
@@ -415,13 +479,6 @@ void LaneSteering::ResolveOverlaps(std::vector<SteeredAgent>& agents) {
             _discs[i].x += _pushX[i];
             _discs[i].z += _pushZ[i];
         }
-    }
-    for (int i = 0; i < count; ++i) {
-        if (agents[i].standing) continue;
-        dtCrowdAgent& ag = *agents[i].agent;
-        ag.npos[0] = _discs[i].x;
-        ag.npos[2] = _discs[i].z;
-        dtVset(ag.disp, 0, 0, 0);
     }
 }
 

@@ -46,7 +46,7 @@ private:
     void FindNeighbours(const std::vector<SteeredAgent>& agents, int index);
     void LookAhead(SteeredAgent& steered, const NavQuery& query, float deltaTime, int lookAheadFrames);
     void Steer(const std::vector<SteeredAgent>& agents, int index);
-    void ResolveOverlaps(std::vector<SteeredAgent>& agents);
+    void ResolveOverlaps(const std::vector<SteeredAgent>& agents);
 
     VelocitySampler _avoidance;
     unsigned _frame = 0;
@@ -73,11 +73,23 @@ private:
     std::vector<Packed> _sorted;
     std::vector<int> _cursor;
     std::vector<int> _order;   // per agent
+    // A neighbour search's agents within range: squared distance, rank and place.
+    std::vector<float> _nearSquared;
+    std::vector<int> _nearOrder, _nearIndex;
+    int KeepNearestByRank(int candidates, int* found, float* distances) const;
+    int KeepNearestInTurn(int candidates, int* found, float* distances) const;
     std::vector<float> _pushX, _pushZ;   // overlap resolution, per agent
     struct Motion {
         float pos[3], vel[3], dvel[3], radius;
     };
     std::vector<Motion> _motion;   // per agent, once desired velocities are known
+    // What a walker's move reads of its own record, and where the move takes it.
+    struct Walk {
+        float pos[3], vel[3], nvel[3];
+        float desiredSpeed, maxAcceleration;
+        bool avoids;
+    };
+    std::vector<Walk> _walks;   // per agent; walkers only
     struct Disc {
         float x, z, radius;
     };

@@ -14,31 +14,8 @@ using namespace nav_geometry;
 
 namespace {
 
-constexpr int kMaxPattern = (DT_MAX_PATTERN_DIVS * DT_MAX_PATTERN_RINGS + 1) * 2;
 
 void Copy(float* out, const float* v) { std::memcpy(out, v, 3 * sizeof(float)); }
-
-float Distance2D(const float* a, const float* b) {
-    const float dx = b[0] - a[0], dz = b[2] - a[2];
-    return std::sqrt(dx * dx + dz * dz);
-}
-
-// When a circle moving at v from the agent's place meets a neighbour, in units of v: the
-// times of first and last touch. `s` is the neighbour's place less the agent's, `c` the
-// squared distance between them less their squared reach. False when they never touch.
-bool SweepCircleCircle(const float* s, float c, const float* v, float& tmin, float& tmax) {
-    constexpr float kStill = 0.0001f;
-    float a = Dot2D(v, v);
-    if (a < kStill) return false;
-    const float b = Dot2D(v, s);
-    const float d = b * b - a * c;
-    if (d < 0.0f) return false;
-    a = 1.0f / a;
-    const float rd = std::sqrt(d);
-    tmin = (b - rd) * a;
-    tmax = (b + rd) * a;
-    return true;
-}
 
 // Where along the ray by `u` from the agent it crosses a wall, in units of u. `v` is the wall
 // (q - p) and `w` the agent's place less p.
@@ -56,11 +33,15 @@ bool RaySegment(const float* u, const float* v, const float* w, float& t) {
 
 void VelocitySampler::AddCircle(const float* pos, float radius, const float* vel, const float* desiredVel) {
     if (_circles >= kMaxCircles) return;
-    Circle& circle = _circle[_circles++];
-    Copy(circle.pos, pos);
-    Copy(circle.vel, vel);
-    Copy(circle.desiredVel, desiredVel);
-    circle.radius = radius;
+    const int i = _circles++;
+    _circle.x[i] = pos[0];
+    _circle.y[i] = pos[1];
+    _circle.z[i] = pos[2];
+    _circle.radius[i] = radius;
+    _circle.velX[i] = vel[0];
+    _circle.velZ[i] = vel[2];
+    _circle.desiredX[i] = desiredVel[0];
+    _circle.desiredZ[i] = desiredVel[2];
 }
 
 void VelocitySampler::AddSegment(const float* p, const float* q) {
@@ -70,26 +51,31 @@ void VelocitySampler::AddSegment(const float* p, const float* q) {
     Copy(segment.q, q);
 }
 
+// Every lane is worked out, used or not: the unused ones hold earlier neighbours or zeros,
+// and what they give is never read. Quotients are taken before they are chosen, so that the
+// choice is a plain select.
 void VelocitySampler::Prepare(const float* pos, float radius, const float* desiredVel) {
-    const float origin[3] = {0.0f, 0.0f, 0.0f};
-    for (int i = 0; i < _circles; ++i) {
-        Circle& circle = _circle[i];
-        for (int k = 0; k < 3; ++k) circle.towards[k] = circle.pos[k] - pos[k];
-        const float length = std::sqrt(circle.towards[0] * circle.towards[0] + circle.towards[1] * circle.towards[1] +
-                                       circle.towards[2] * circle.towards[2]);
-        if (length > 0.0f)
-            for (float& c : circle.towards) c /= length;
-        const float relative[3] = {circle.desiredVel[0] - desiredVel[0], circle.desiredVel[1] - desiredVel[1],
-                                   circle.desiredVel[2] - desiredVel[2]};
-        // Pass on the side the neighbour is not heading to.
-        const float side = TriArea2D(origin, circle.towards, relative) < 0.01f ? 1.0f : -1.0f;
-        circle.side[0] = -side * circle.towards[2];
-        circle.side[1] = 0.0f;
-        circle.side[2] = side * circle.towards[0];
+    Circles& c = _circle;
+    const float x = pos[0], y = pos[1], z = pos[2], desiredX = desiredVel[0], desiredZ = desiredVel[2];
+    for (int i = 0; i < kLanes; ++i) {
+        const float dx = c.x[i] - x, dy = c.y[i] - y, dz = c.z[i] - z;
+        const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const float unitX = dx / length, unitZ = dz / length;
+        const float towardsX = length > 0.0f ? unitX : dx;
+        const float towardsZ = length > 0.0f ? unitZ : dz;
+        // Pass on the side the neighbour is not heading to (the turn from the direction to it
+        // to its desired velocity relative to the agent's).
+        const float relativeX = c.desiredX[i] - desiredX, relativeZ = c.desiredZ[i] - desiredZ;
+        const float side = relativeX * towardsZ - towardsX * relativeZ < 0.01f ? 1.0f : -1.0f;
+        c.towardsX[i] = towardsX;
+        c.towardsZ[i] = towardsZ;
+        c.sideX[i] = -side * towardsZ;
+        c.sideZ[i] = side * towardsX;
         // What every candidate's sweep against it starts from.
-        for (int k = 0; k < 3; ++k) circle.offset[k] = circle.pos[k] - pos[k];
-        const float reach = radius + circle.radius;
-        circle.gapSquared = Dot2D(circle.offset, circle.offset) - reach * reach;
+        c.offsetX[i] = dx;
+        c.offsetZ[i] = dz;
+        const float reach = radius + c.radius[i];
+        c.gapSquared[i] = (dx * dx + dz * dz) - reach * reach;
     }
     for (int i = 0; i < _segments; ++i) {
         Segment& segment = _segment[i];
@@ -102,56 +88,112 @@ void VelocitySampler::Prepare(const float* pos, float radius, const float* desir
     }
 }
 
-// The penalty of a candidate velocity; `best` (the lowest so far) when it cannot beat it.
-float VelocitySampler::Score(const float* candidate, const float* vel, const float* desiredVel, float best,
-                             const dtObstacleAvoidanceParams& params) const {
-    const float desiredPenalty = params.weightDesVel * (Distance2D(candidate, desiredVel) * _invMaxSpeed);
-    const float currentPenalty = params.weightCurVel * (Distance2D(candidate, vel) * _invMaxSpeed);
-    // The time of impact below which the candidate scores worse than the best: stop early.
-    const float left = best - desiredPenalty - currentPenalty;
-    const float threshold = (params.weightToi / left - 0.1f) * params.horizTime;
-    if (threshold - params.horizTime > -FLT_EPSILON) return best;
+void VelocitySampler::ScoreAll(int count, const float* vel, const float* desiredVel,
+                               const dtObstacleAvoidanceParams& params) {
+    constexpr float kStill = 0.0001f;   // relative speeds (squared) below this never meet
+    Scores& s = _scores;
+    const Circles& c = _circle;
+    const int lanes = (count + kLanes - 1) / kLanes * kLanes;
+    const float velX = vel[0], velZ = vel[2], desiredX = desiredVel[0], desiredZ = desiredVel[2];
+    const float weightDesired = params.weightDesVel, weightCurrent = params.weightCurVel;
+    const float invMaxSpeed = _invMaxSpeed, horizon = params.horizTime;
+    for (int k = 0; k < lanes; ++k) {
+        const float toDesiredX = desiredX - s.x[k], toDesiredZ = desiredZ - s.z[k];
+        const float toCurrentX = velX - s.x[k], toCurrentZ = velZ - s.z[k];
+        s.desiredPenalty[k] =
+            weightDesired * (std::sqrt(toDesiredX * toDesiredX + toDesiredZ * toDesiredZ) * invMaxSpeed);
+        s.currentPenalty[k] =
+            weightCurrent * (std::sqrt(toCurrentX * toCurrentX + toCurrentZ * toCurrentZ) * invMaxSpeed);
+    }
+    for (int base = 0; base < lanes; base += kLanes) {
+        const float* x = s.x + base;
+        const float* z = s.z + base;
+        float impact[kLanes], side[kLanes];
+        for (int k = 0; k < kLanes; ++k) {
+            impact[k] = horizon;
+            side[k] = 0.0f;
+        }
+        for (int i = 0; i < _circles; ++i) {
+            const float towardsX = c.towardsX[i], towardsZ = c.towardsZ[i], sideX = c.sideX[i], sideZ = c.sideZ[i];
+            const float offsetX = c.offsetX[i], offsetZ = c.offsetZ[i], gap = c.gapSquared[i];
+            const float otherX = c.velX[i], otherZ = c.velZ[i];
+            for (int k = 0; k < kLanes; ++k) {
+                // Both agents are expected to give way half each.
+                const float rx = x[k] * 2.0f - velX - otherX, rz = z[k] * 2.0f - velZ - otherZ;
+                side[k] += std::clamp(
+                    std::min((towardsX * rx + towardsZ * rz) * 0.5f + 0.5f, (sideX * rx + sideZ * rz) * 2.0f), 0.0f,
+                    1.0f);
+                // When the two circles first and last touch, in units of the relative velocity.
+                const float a = rx * rx + rz * rz;
+                const float b = rx * offsetX + rz * offsetZ;
+                const float d = b * b - a * gap;
+                const float inverse = 1.0f / a;
+                const float root = std::sqrt(d);
+                const float first = (b - root) * inverse, last = (b + root) * inverse;
+                const float tmin = first < 0.0f && last > 0.0f ? -first * 0.5f : first;   // overlapping: moving out counts
+                const bool meets = !(a < kStill) & !(d < 0.0f);
+                impact[k] = meets & (tmin >= 0.0f) & (tmin < impact[k]) ? tmin : impact[k];
+            }
+        }
+        for (int k = 0; k < kLanes; ++k) {
+            s.impact[base + k] = impact[k];
+            s.side[base + k] = side[k];
+        }
+    }
+    if (_segments > 0) HitWalls(count);
+    const float sides = static_cast<float>(_circles);
+    const float weightSide = params.weightSide, weightImpact = params.weightToi;
+    if (_circles > 0)
+        for (int k = 0; k < lanes; ++k) s.side[k] /= sides;
+    for (int k = 0; k < lanes; ++k) {
+        const float sidePenalty = weightSide * s.side[k];
+        const float impactPenalty = weightImpact * (1.0f / (0.1f + s.impact[k] / horizon));
+        s.penalty[k] = s.desiredPenalty[k] + s.currentPenalty[k] + sidePenalty + impactPenalty;
+    }
+}
 
-    float impact = params.horizTime;
-    float side = 0.0f;
-    int sides = 0;
-    for (int i = 0; i < _circles; ++i) {
-        const Circle& circle = _circle[i];
-        // Both agents are expected to give way half each.
-        const float relative[3] = {candidate[0] * 2.0f - vel[0] - circle.vel[0],
-                                   candidate[1] * 2.0f - vel[1] - circle.vel[1],
-                                   candidate[2] * 2.0f - vel[2] - circle.vel[2]};
-        side += std::clamp(std::min(Dot2D(circle.towards, relative) * 0.5f + 0.5f, Dot2D(circle.side, relative) * 2.0f),
-                           0.0f, 1.0f);
-        ++sides;
-        float tmin = 0.0f, tmax = 0.0f;
-        if (!SweepCircleCircle(circle.offset, circle.gapSquared, relative, tmin, tmax)) continue;
-        if (tmin < 0.0f && tmax > 0.0f) tmin = -tmin * 0.5f;   // overlapping: moving out counts
-        if (tmin >= 0.0f && tmin < impact) {
-            impact = tmin;
-            if (impact < threshold) return best;
+void VelocitySampler::HitWalls(int count) {
+    Scores& s = _scores;
+    for (int k = 0; k < count; ++k) {
+        const float candidate[3] = {s.x[k], 0.0f, s.z[k]};
+        for (int i = 0; i < _segments; ++i) {
+            const Segment& segment = _segment[i];
+            float t = 0.0f;
+            if (segment.touching) {
+                const float direction[3] = {segment.q[0] - segment.p[0], 0.0f, segment.q[2] - segment.p[2]};
+                const float normal[3] = {-direction[2], 0.0f, direction[0]};
+                if (Dot2D(normal, candidate) < 0.0f) continue;   // moving away from it
+            } else if (!RaySegment(candidate, segment.span, segment.fromP, t)) {
+                continue;
+            }
+            t *= 2.0f;   // walls count less than agents coming closer
+            if (t < s.impact[k]) s.impact[k] = t;
         }
     }
-    for (int i = 0; i < _segments; ++i) {
-        const Segment& segment = _segment[i];
-        float t = 0.0f;
-        if (segment.touching) {
-            const float direction[3] = {segment.q[0] - segment.p[0], 0.0f, segment.q[2] - segment.p[2]};
-            const float normal[3] = {-direction[2], 0.0f, direction[0]};
-            if (Dot2D(normal, candidate) < 0.0f) continue;   // moving away from it
-        } else if (!RaySegment(candidate, segment.span, segment.fromP, t)) {
-            continue;
-        }
-        t *= 2.0f;   // walls count less than agents coming closer
-        if (t < impact) {
-            impact = t;
-            if (impact < threshold) return best;
-        }
+}
+
+// Scored in turn, a candidate would be given up as soon as its impact so far put it over the
+// best so far: that is when its first impact comes before `threshold`. Impacts only fall as
+// neighbours and walls are checked, so the first impact decides it alone, and a candidate
+// given up is one whose full penalty is not taken, whatever it is. Only a candidate that
+// would beat the best needs that test.
+void VelocitySampler::PickBest(int count, float limit, const dtObstacleAvoidanceParams& params, float* out) const {
+    const Scores& s = _scores;
+    float best = FLT_MAX;
+    float bestX = 0.0f, bestZ = 0.0f;
+    for (int k = 0; k < count; ++k) {
+        if (!(s.penalty[k] < best)) continue;
+        if (s.x[k] * s.x[k] + s.z[k] * s.z[k] > limit) continue;
+        const float left = best - s.desiredPenalty[k] - s.currentPenalty[k];
+        const float threshold = (params.weightToi / left - 0.1f) * params.horizTime;
+        if (threshold - params.horizTime > -FLT_EPSILON || s.impact[k] < threshold) continue;
+        best = s.penalty[k];
+        bestX = s.x[k];
+        bestZ = s.z[k];
     }
-    if (sides > 0) side /= static_cast<float>(sides);
-    const float sidePenalty = params.weightSide * side;
-    const float impactPenalty = params.weightToi * (1.0f / (0.1f + impact / params.horizTime));
-    return desiredPenalty + currentPenalty + sidePenalty + impactPenalty;
+    out[0] = bestX;
+    out[1] = 0.0f;
+    out[2] = bestZ;
 }
 
 void VelocitySampler::SampleAdaptive(const float* pos, float radius, float maxSpeed, const float* vel,
@@ -184,7 +226,7 @@ void VelocitySampler::SampleAdaptive(const float* pos, float radius, float maxSp
         directions[1][0] = x * c - z * s;
         directions[1][1] = x * s + z * c;
     }
-    float pattern[kMaxPattern];
+    float pattern[kMaxCandidates * 2];
     int count = 0;
     pattern[count * 2] = pattern[count * 2 + 1] = 0.0f;
     ++count;
@@ -214,20 +256,15 @@ void VelocitySampler::SampleAdaptive(const float* pos, float radius, float maxSp
     float spread = maxSpeed * (1.0f - params.velBias);
     float result[3] = {desiredVel[0] * params.velBias, 0.0f, desiredVel[2] * params.velBias};
     const float limit = (maxSpeed + 0.001f) * (maxSpeed + 0.001f);
+    const int lanes = (count + kLanes - 1) / kLanes * kLanes;
+    for (int i = count; i < lanes; ++i) pattern[i * 2] = pattern[i * 2 + 1] = 0.0f;
     for (int level = 0; level < depth; ++level) {
-        float best = FLT_MAX;
-        float bestVel[3] = {0.0f, 0.0f, 0.0f};
-        for (int i = 0; i < count; ++i) {
-            const float candidate[3] = {result[0] + pattern[i * 2] * spread, 0.0f,
-                                        result[2] + pattern[i * 2 + 1] * spread};
-            if (candidate[0] * candidate[0] + candidate[2] * candidate[2] > limit) continue;
-            const float penalty = Score(candidate, vel, desiredVel, best, params);
-            if (penalty < best) {
-                best = penalty;
-                Copy(bestVel, candidate);
-            }
+        for (int i = 0; i < lanes; ++i) {
+            _scores.x[i] = result[0] + pattern[i * 2] * spread;
+            _scores.z[i] = result[2] + pattern[i * 2 + 1] * spread;
         }
-        Copy(result, bestVel);
+        ScoreAll(count, vel, desiredVel, params);
+        PickBest(count, limit, params, result);
         spread *= 0.5f;
     }
     Copy(out, result);

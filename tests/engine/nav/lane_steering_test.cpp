@@ -136,10 +136,19 @@ std::vector<Place> FewAgentsFarApart() {
 
 std::vector<Place> OneAgent() { return {{10.0f, 10.0f}}; }
 
+// Far more agents within each one's range than it keeps: a pile of them, with ties.
+std::vector<Place> APile() {
+    std::vector<Place> places;
+    AddBlock(places, 30.0f, 30.0f, 9, 0.2f);
+    AddRing(places, 30.8f, 30.8f);
+    return places;
+}
+
 TEST(LaneSteeringTest, NeighboursAreTheNearestWithTiesInGridOrderHoweverSparseTheCrowd) {
     for (const auto& [name, places] : {std::pair{"dense crowd", DenseCrowd()},
                                        std::pair{"few agents far apart", FewAgentsFarApart()},
-                                       std::pair{"one agent", OneAgent()}}) {
+                                       std::pair{"one agent", OneAgent()},
+                                       std::pair{"a pile", APile()}}) {
         LaneSteeringNeighbours crowd(places);
         crowd.Step();
         for (int i = 0; i < static_cast<int>(places.size()); ++i)
