@@ -64,24 +64,30 @@ std::uint64_t KeyOf(const DrawBatch& batch) {
            static_cast<std::uint64_t>(static_cast<std::uint32_t>(batch.queue)) << 32;
 }
 
-// The records are dense, but the transforms they point to lie in slabs of their own: ask for
-// each one's transform (the lines past its first, where the local values, the parent and the
-// kept world matrix are) and its parent a few records ahead. Inlined by force: a helper that only
-// prefetches looks free of effects to the optimiser, which then drops every call to it.
+// The records are dense, but the transforms they point to lie in slabs of their own, and the
+// work per record is too long for the processor to run ahead into the next records' misses by
+// itself. So each record's transform, its parent and its grandparent are asked for ahead, in
+// stages: a node's parent is known once the node's own lines have arrived. Every line of a
+// node past its first is asked for: the local values, the parent, the stamps and the kept
+// matrix (whose last column, the position, is read first of all) reach into the last one.
+// Inlined by force: a helper that only prefetches looks free of effects to the optimiser, which
+// then drops every call to it.
+[[gnu::always_inline]] inline void PrefetchNode(const engine::Transform* node) {
+    constexpr std::size_t kCacheLine = 64;
+    const char* bytes = reinterpret_cast<const char*>(node);
+    for (std::size_t offset = kCacheLine; offset < sizeof(engine::Transform); offset += kCacheLine)
+        __builtin_prefetch(bytes + offset);
+}
+
 [[gnu::always_inline]] inline void Prefetch(const std::vector<engine::RenderRecord>& records, std::size_t index) {
-    constexpr std::size_t kTransformAhead = 10, kParentAhead = 4;
+    constexpr std::size_t kNodeAhead = 12, kParentAhead = 8, kGrandparentAhead = 4;
     const std::size_t count = records.size();
-    if (index + kTransformAhead < count) {
-        const char* transform = reinterpret_cast<const char*>(records[index + kTransformAhead].transform);
-        __builtin_prefetch(transform + 64);
-        __builtin_prefetch(transform + 128);
-        __builtin_prefetch(transform + 192);
-    }
-    if (index + kParentAhead < count) {
-        if (const engine::Transform* parent = records[index + kParentAhead].transform->parent()) {
-            __builtin_prefetch(reinterpret_cast<const char*>(parent) + 128);
-        }
-    }
+    if (index + kNodeAhead < count) PrefetchNode(records[index + kNodeAhead].transform);
+    if (index + kParentAhead < count)
+        if (const engine::Transform* parent = records[index + kParentAhead].transform->parent()) PrefetchNode(parent);
+    if (index + kGrandparentAhead < count)
+        if (const engine::Transform* parent = records[index + kGrandparentAhead].transform->parent())
+            if (const engine::Transform* grandparent = parent->parent()) PrefetchNode(grandparent);
 }
 
 }  // namespace
