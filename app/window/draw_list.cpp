@@ -51,17 +51,21 @@ bool SphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& cent
 }
 
 // The longest of the model's three axes: how much it enlarges the shape at most.
-float LargestScale(const glm::mat4& model) {
+[[gnu::always_inline]] inline float LargestScale(const glm::mat4& model) {
     return std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
                                glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
                                glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
 }
 
+std::uint64_t KeyOf(int mesh, int detail, BatchTexture textureKind, bool lit, bool blended, int queue) {
+    return static_cast<std::uint64_t>(mesh) | static_cast<std::uint64_t>(detail) << 8 |
+           static_cast<std::uint64_t>(textureKind) << 16 | static_cast<std::uint64_t>(lit) << 24 |
+           static_cast<std::uint64_t>(blended) << 25 |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(queue)) << 32;
+}
+
 std::uint64_t KeyOf(const DrawBatch& batch) {
-    return static_cast<std::uint64_t>(batch.mesh) | static_cast<std::uint64_t>(batch.detail) << 8 |
-           static_cast<std::uint64_t>(batch.textureKind) << 16 | static_cast<std::uint64_t>(batch.lit) << 24 |
-           static_cast<std::uint64_t>(batch.blended) << 25 |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(batch.queue)) << 32;
+    return KeyOf(batch.mesh, batch.detail, batch.textureKind, batch.lit, batch.blended, batch.queue);
 }
 
 // The records are dense, but the transforms they point to lie in slabs of their own, and the
@@ -124,18 +128,27 @@ DrawList::ShaderClass DrawList::Classify(const engine::Material* material) {
 
 DrawBatch& DrawList::BatchFor(int mesh, int detail, BatchTexture textureKind, const engine::Texture2D* texture,
                               bool lit, bool blended, int queue) {
-    DrawBatch probe;
-    probe.mesh = mesh;
-    probe.detail = detail;
-    probe.textureKind = textureKind;
-    probe.lit = lit;
-    probe.blended = blended;
-    probe.queue = queue;
-    const std::uint64_t key = KeyOf(probe);
-    for (std::size_t i = 0; i < _batchKeys.size(); ++i)
-        if (_batchKeys[i] == key && _batches[i].texture.get() == texture) return _batches[i];
-    _batchKeys.push_back(key);
-    return _batches.emplace_back(std::move(probe));
+    // Thousands of renderers a frame fall into a couple of dozen batches: a small table of the
+    // ones found this frame answers most of them without walking the list.
+    const std::uint64_t key = KeyOf(mesh, detail, textureKind, lit, blended, queue);
+    BatchSlot& slot = _batchSlots[((key ^ (reinterpret_cast<std::uintptr_t>(texture) >> 4)) * 0x9E3779B97F4A7C15ull >> 58) %
+                                  kBatchSlots];
+    if (slot.key == key && slot.texture == texture) return _batches[slot.index];
+    std::size_t index = 0;
+    while (index < _batchKeys.size() && !(_batchKeys[index] == key && _batches[index].texture.get() == texture)) ++index;
+    if (index == _batches.size()) {
+        DrawBatch& batch = _batches.emplace_back();
+        batch.mesh = mesh;
+        batch.detail = detail;
+        batch.textureKind = textureKind;
+        batch.lit = lit;
+        batch.blended = blended;
+        batch.queue = queue;
+        _batchKeys.push_back(key);
+    }
+    // A sprite batch is made without its texture and handed it by the caller at once.
+    slot = {key, texture, static_cast<std::uint32_t>(index)};
+    return _batches[index];
 }
 
 void DrawList::Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& color, const glm::vec4& uvRect) {
@@ -147,6 +160,12 @@ void DrawList::Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& co
     const glm::mat3 normal = glm::mat3(glm::cross(linear[1], linear[2]) * inverse, glm::cross(linear[2], linear[0]) * inverse,
                                        glm::cross(linear[0], linear[1]) * inverse);
     DrawInstance& instance = batch.instances.emplace_back();
+    // The batch's buffer was last written a frame ago and the battle has been through the cache
+    // since: ask for the lines a few instances on, to be written.
+    constexpr std::uintptr_t kWriteAhead = 4 * sizeof(DrawInstance);
+    const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(&instance) + kWriteAhead;
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64), 1);
     instance.model = model;
     std::copy_n(glm::value_ptr(normal), 9, instance.normal);
     instance.color = color;
@@ -164,6 +183,7 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
         batch.depths.clear();
     }
     _shaderClasses.fill({});
+    _batchSlots.fill({});
     _triangles = 0;
     _culled = 0;
     _view = camera.ViewMatrix();

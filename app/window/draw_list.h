@@ -83,6 +83,15 @@ private:
 
     std::vector<DrawBatch> _batches;  // kept between frames so their buffers are reused
     std::vector<std::uint64_t> _batchKeys;  // KeyOf each of _batches, in the same order
+    // Batches already found this frame, by a hash of their key and texture; a clash only costs
+    // walking _batchKeys. Emptied at the start of each frame, since the batches' places change.
+    struct BatchSlot {
+        std::uint64_t key = ~std::uint64_t{0};  // no batch has it: the key's bits 26 to 31 are clear
+        const engine::Texture2D* texture = nullptr;
+        std::uint32_t index = 0;
+    };
+    static constexpr std::size_t kBatchSlots = 64;
+    std::array<BatchSlot, kBatchSlots> _batchSlots{};
     std::vector<DrawBatch*> _ordered;
     std::vector<std::uint32_t> _sortOrder;
     std::vector<DrawInstance> _sorted;
