@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numbers>
-#include <numeric>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -66,6 +66,14 @@ std::uint64_t KeyOf(int mesh, int detail, BatchTexture textureKind, bool lit, bo
 
 std::uint64_t KeyOf(const DrawBatch& batch) {
     return KeyOf(batch.mesh, batch.detail, batch.textureKind, batch.lit, batch.blended, batch.queue);
+}
+
+// A number that sorts the deeper of two view depths (never NaN) first and equal ones (0 and
+// -0 among them) alike: the float's bits turned so that they count up with it, then reversed.
+std::uint32_t FarFirstKey(float depth) {
+    const auto bits = std::bit_cast<std::uint32_t>(depth + 0.0f);  // -0 + 0 is 0
+    const std::uint32_t ascending = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+    return ~ascending;
 }
 
 // The records are dense, but the transforms they point to lie in slabs of their own, and the
@@ -161,7 +169,7 @@ void DrawList::Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& co
                                        glm::cross(linear[0], linear[1]) * inverse);
     // Filled as it is made: an instance made empty first would be cleared byte by byte, only to
     // be written over at once.
-    batch.instances.push_back({model,
+    batch.instances.push_back({glm::mat4x3(model),
                                {normal[0][0], normal[0][1], normal[0][2], normal[1][0], normal[1][1], normal[1][2],
                                 normal[2][0], normal[2][1], normal[2][2]},
                                color,
@@ -288,17 +296,15 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
         _triangles += static_cast<std::int64_t>(PrimitiveTriangles(static_cast<engine::MeshKind>(batch.mesh), batch.detail)) *
                       static_cast<std::int64_t>(batch.instances.size());
         if (!batch.blended) continue;
-        // Far first, so nearer see-through parts blend over farther ones.
-        // Equal depths keep the renderers' order (the index breaks ties), as a stable sort would,
-        // without the buffer a stable sort allocates on every call.
-        _sortOrder.resize(batch.instances.size());
-        std::iota(_sortOrder.begin(), _sortOrder.end(), 0u);
-        std::sort(_sortOrder.begin(), _sortOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const float da = batch.depths[a], db = batch.depths[b];
-            return da > db || (!(db > da) && a < b);
-        });
+        // Far first, so nearer see-through parts blend over farther ones. Equal depths keep the
+        // renderers' order, as a stable sort would, without the buffer a stable sort allocates on
+        // every call: each instance is sorted by one number, its depth's sort key above its index.
+        _sortOrder.clear();
+        for (std::size_t i = 0; i < batch.depths.size(); ++i)
+            _sortOrder.push_back(static_cast<std::uint64_t>(FarFirstKey(batch.depths[i])) << 32 | i);
+        std::sort(_sortOrder.begin(), _sortOrder.end());
         _sorted.clear();
-        for (std::uint32_t i : _sortOrder) _sorted.push_back(batch.instances[i]);
+        for (std::uint64_t key : _sortOrder) _sorted.push_back(batch.instances[static_cast<std::uint32_t>(key)]);
         batch.instances.swap(_sorted);
     }
     std::stable_sort(_ordered.begin(), _ordered.end(), [](const DrawBatch* a, const DrawBatch* b) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include <glm/mat4x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
@@ -28,7 +29,9 @@ namespace app::window {
 class ParticleSimulation;
 
 struct DrawInstance {
-    glm::mat4 model;
+    // The model matrix without its last row, which is (0, 0, 0, 1) for every placement a
+    // transform, a sprite or a particle makes: four columns of three.
+    glm::mat4x3 model;
     float normal[9];  // inverse transpose of the model's 3 x 3 part, by columns
     glm::vec4 color;
     glm::vec4 uvRect;  // offset and size of the texture region
@@ -93,7 +96,7 @@ private:
     static constexpr std::size_t kBatchSlots = 64;
     std::array<BatchSlot, kBatchSlots> _batchSlots{};
     std::vector<DrawBatch*> _ordered;
-    std::vector<std::uint32_t> _sortOrder;
+    std::vector<std::uint64_t> _sortOrder;  // sort keys of a blended batch: depth, then index
     std::vector<DrawInstance> _sorted;
     // Materials already classified this frame, by a hash of their address; a clash only costs
     // reading the shader's name again.
