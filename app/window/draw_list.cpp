@@ -95,28 +95,36 @@ std::uint32_t FarFirstKey(float depth) {
     constexpr std::size_t kNodeAhead = 12, kParentAhead = 8, kGrandparentAhead = 4;
     const std::size_t count = records.size();
     if (index + kNodeAhead < count) PrefetchNode(records[index + kNodeAhead].transform);
-    if (index + kParentAhead < count)
-        if (const engine::Transform* parent = records[index + kParentAhead].transform->parent()) PrefetchNode(parent);
-    if (index + kGrandparentAhead < count)
-        if (const engine::Transform* parent = records[index + kGrandparentAhead].transform->parent())
+    // Parts of one figure lie side by side: a parent (and so a grandparent) that the record
+    // before already asked for is not asked for again.
+    auto parentOf = [&](std::size_t at) { return records[at].transform->parent(); };
+    if (index + kParentAhead < count) {
+        const engine::Transform* parent = parentOf(index + kParentAhead);
+        if (parent && parent != parentOf(index + kParentAhead - 1)) PrefetchNode(parent);
+    }
+    if (index + kGrandparentAhead < count) {
+        const engine::Transform* parent = parentOf(index + kGrandparentAhead);
+        if (parent && parent != parentOf(index + kGrandparentAhead - 1))
             if (const engine::Transform* grandparent = parent->parent()) PrefetchNode(grandparent);
+    }
 }
 
 }  // namespace
 
+// A circle of n segments falls short of the true outline by r (1 - cos(pi / n)): the shortfall
+// per pixel of radius of each level, worked out once for the run rather than for every shape.
+const std::array<float, kDetailLevels> kShortfallPerPixel = [] {
+    std::array<float, kDetailLevels> perLevel{};
+    for (int detail = 0; detail < kDetailLevels; ++detail)
+        perLevel[static_cast<std::size_t>(detail)] =
+            1.0f - std::cos(std::numbers::pi_v<float> / static_cast<float>(SegmentsAt(detail)));
+    return perLevel;
+}();
+
 int DrawList::DetailFor(float radiusPixels) {
-    // A circle of n segments falls short of the true outline by r (1 - cos(pi / n)): the
-    // coarsest level within the tolerance, the finest once even that is too coarse. The
-    // shortfall per pixel of radius is worked out once per level, not for every shape.
-    static const std::array<float, kDetailLevels> shortfall = [] {
-        std::array<float, kDetailLevels> perLevel{};
-        for (int detail = 0; detail < kDetailLevels; ++detail)
-            perLevel[static_cast<std::size_t>(detail)] =
-                1.0f - std::cos(std::numbers::pi_v<float> / static_cast<float>(SegmentsAt(detail)));
-        return perLevel;
-    }();
+    // The coarsest level within the tolerance, the finest once even that is too coarse.
     for (int detail = kDetailLevels - 1; detail > 0; --detail)
-        if (radiusPixels * shortfall[static_cast<std::size_t>(detail)] <= kOutlineTolerancePixels) return detail;
+        if (radiusPixels * kShortfallPerPixel[static_cast<std::size_t>(detail)] <= kOutlineTolerancePixels) return detail;
     return 0;
 }
 
@@ -208,6 +216,14 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
     const glm::vec4 wholeTexture{0.0f, 0.0f, 1.0f, 1.0f};
     (void)width;  // the vertical field of view fixes sizes; the width only widens the view
 
+    // What each shape needs of its mesh, looked up once a frame rather than once a renderer.
+    std::array<float, kMeshKindCount> boundingRadius{};
+    std::array<bool, kMeshKindCount> roundShape{};
+    for (int kind = 0; kind < kMeshKindCount; ++kind) {
+        boundingRadius[static_cast<std::size_t>(kind)] = PrimitiveBoundingRadius(static_cast<engine::MeshKind>(kind));
+        roundShape[static_cast<std::size_t>(kind)] = HasDetailLevels(static_cast<engine::MeshKind>(kind));
+    }
+
     const std::vector<engine::RenderRecord>& records = engine::Renderer::allRecords();
     for (std::size_t index = 0; index < records.size(); ++index) {
         const engine::RenderRecord& record = records[index];
@@ -222,12 +238,12 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
             const glm::mat4& model = record.transform->worldMatrix();
             const float scale = LargestScale(model);
             const glm::vec3 centre(model[3]);
-            if (!SphereVisible(planes, centre, PrimitiveBoundingRadius(record.mesh) * scale)) {
+            if (!SphereVisible(planes, centre, boundingRadius[static_cast<std::size_t>(kind)] * scale)) {
                 ++_culled;
                 continue;
             }
             int detail = 0;
-            if (HasDetailLevels(record.mesh)) {
+            if (roundShape[static_cast<std::size_t>(kind)]) {
                 const float depth = perspective ? std::max(ViewDepth(model[3]), nearest) : 1.0f;
                 detail = DetailFor(0.5f * scale * pixelsPerUnit / depth);
             }
@@ -248,7 +264,7 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
                                                       size.y * (spriteRenderer.flipY ? -1.0f : 1.0f), 1.0f));
             const glm::mat4 model = record.transform->worldMatrix() * local;
             if (!SphereVisible(planes, glm::vec3(model[3]),
-                               PrimitiveBoundingRadius(engine::MeshKind::Quad) * LargestScale(model))) {
+                               boundingRadius[static_cast<std::size_t>(engine::MeshKind::Quad)] * LargestScale(model))) {
                 ++_culled;
                 continue;
             }
