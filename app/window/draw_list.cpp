@@ -175,17 +175,17 @@ void DrawList::Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& co
     const float inverse = 1.0f / determinant;  // one division rather than nine
     const glm::mat3 normal = glm::mat3(glm::cross(linear[1], linear[2]) * inverse, glm::cross(linear[2], linear[0]) * inverse,
                                        glm::cross(linear[0], linear[1]) * inverse);
-    // Filled as it is made: an instance made empty first would be cleared byte by byte, only to
-    // be written over at once.
-    batch.instances.push_back({glm::mat4x3(model),
-                               {normal[0][0], normal[0][1], normal[0][2], normal[1][0], normal[1][1], normal[1][2],
-                                normal[2][0], normal[2][1], normal[2][2]},
-                               color,
-                               uvRect});
+    // Written field by field where it lies: an instance made elsewhere and copied in would
+    // be read back in pieces other than those it was written in, which stalls on every one.
+    DrawInstance& instance = batch.instances.emplace_back();
+    instance.model = glm::mat4x3(model);
+    std::copy_n(glm::value_ptr(normal), 9, instance.normal);
+    instance.color = color;
+    instance.uvRect = uvRect;
     // The batch's buffer was last written a frame ago and the battle has been through the cache
     // since: ask for the lines a few instances on, to be written.
     constexpr std::uintptr_t kWriteAhead = 4 * sizeof(DrawInstance);
-    const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(&batch.instances.back()) + kWriteAhead;
+    const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(&instance) + kWriteAhead;
     __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
     __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64), 1);
     if (batch.blended) {

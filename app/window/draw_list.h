@@ -29,6 +29,10 @@ namespace app::window {
 class ParticleSimulation;
 
 struct DrawInstance {
+    // Left unset, so that making one in a buffer costs nothing: the draw list writes every field
+    // of an instance as it adds it.
+    DrawInstance() {}
+
     // The model matrix without its last row, which is (0, 0, 0, 1) for every placement a
     // transform, a sprite or a particle makes: four columns of three.
     glm::mat4x3 model;
