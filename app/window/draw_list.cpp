@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numbers>
-#include <numeric>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -51,54 +51,80 @@ bool SphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& cent
 }
 
 // The longest of the model's three axes: how much it enlarges the shape at most.
-float LargestScale(const glm::mat4& model) {
+[[gnu::always_inline]] inline float LargestScale(const glm::mat4& model) {
     return std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
                                glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
                                glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
 }
 
-std::uint64_t KeyOf(const DrawBatch& batch) {
-    return static_cast<std::uint64_t>(batch.mesh) | static_cast<std::uint64_t>(batch.detail) << 8 |
-           static_cast<std::uint64_t>(batch.textureKind) << 16 | static_cast<std::uint64_t>(batch.lit) << 24 |
-           static_cast<std::uint64_t>(batch.blended) << 25 |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(batch.queue)) << 32;
+std::uint64_t KeyOf(int mesh, int detail, BatchTexture textureKind, bool lit, bool blended, int queue) {
+    return static_cast<std::uint64_t>(mesh) | static_cast<std::uint64_t>(detail) << 8 |
+           static_cast<std::uint64_t>(textureKind) << 16 | static_cast<std::uint64_t>(lit) << 24 |
+           static_cast<std::uint64_t>(blended) << 25 |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(queue)) << 32;
 }
 
-// The records are dense, but the transforms they point to lie in slabs of their own: ask for
-// each one's transform (the lines past its first, where the local values, the parent and the
-// kept world matrix are) and its parent a few records ahead. Inlined by force: a helper that only
-// prefetches looks free of effects to the optimiser, which then drops every call to it.
+std::uint64_t KeyOf(const DrawBatch& batch) {
+    return KeyOf(batch.mesh, batch.detail, batch.textureKind, batch.lit, batch.blended, batch.queue);
+}
+
+// A number that sorts the deeper of two view depths (never NaN) first and equal ones (0 and
+// -0 among them) alike: the float's bits turned so that they count up with it, then reversed.
+std::uint32_t FarFirstKey(float depth) {
+    const auto bits = std::bit_cast<std::uint32_t>(depth + 0.0f);  // -0 + 0 is 0
+    const std::uint32_t ascending = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+    return ~ascending;
+}
+
+// The records are dense, but the transforms they point to lie in slabs of their own, and the
+// work per record is too long for the processor to run ahead into the next records' misses by
+// itself. So each record's transform, its parent and its grandparent are asked for ahead, in
+// stages: a node's parent is known once the node's own lines have arrived. Every line of a
+// node past its first is asked for: the local values, the parent, the stamps and the kept
+// matrix (whose last column, the position, is read first of all) reach into the last one.
+// Inlined by force: a helper that only prefetches looks free of effects to the optimiser, which
+// then drops every call to it.
+[[gnu::always_inline]] inline void PrefetchNode(const engine::Transform* node) {
+    constexpr std::size_t kCacheLine = 64;
+    const char* bytes = reinterpret_cast<const char*>(node);
+    for (std::size_t offset = kCacheLine; offset < sizeof(engine::Transform); offset += kCacheLine)
+        __builtin_prefetch(bytes + offset);
+}
+
 [[gnu::always_inline]] inline void Prefetch(const std::vector<engine::RenderRecord>& records, std::size_t index) {
-    constexpr std::size_t kTransformAhead = 10, kParentAhead = 4;
+    constexpr std::size_t kNodeAhead = 12, kParentAhead = 8, kGrandparentAhead = 4;
     const std::size_t count = records.size();
-    if (index + kTransformAhead < count) {
-        const char* transform = reinterpret_cast<const char*>(records[index + kTransformAhead].transform);
-        __builtin_prefetch(transform + 64);
-        __builtin_prefetch(transform + 128);
-        __builtin_prefetch(transform + 192);
-    }
+    if (index + kNodeAhead < count) PrefetchNode(records[index + kNodeAhead].transform);
+    // Parts of one figure lie side by side: a parent (and so a grandparent) that the record
+    // before already asked for is not asked for again.
+    auto parentOf = [&](std::size_t at) { return records[at].transform->parent(); };
     if (index + kParentAhead < count) {
-        if (const engine::Transform* parent = records[index + kParentAhead].transform->parent()) {
-            __builtin_prefetch(reinterpret_cast<const char*>(parent) + 128);
-        }
+        const engine::Transform* parent = parentOf(index + kParentAhead);
+        if (parent && parent != parentOf(index + kParentAhead - 1)) PrefetchNode(parent);
+    }
+    if (index + kGrandparentAhead < count) {
+        const engine::Transform* parent = parentOf(index + kGrandparentAhead);
+        if (parent && parent != parentOf(index + kGrandparentAhead - 1))
+            if (const engine::Transform* grandparent = parent->parent()) PrefetchNode(grandparent);
     }
 }
 
 }  // namespace
 
+// A circle of n segments falls short of the true outline by r (1 - cos(pi / n)): the shortfall
+// per pixel of radius of each level, worked out once for the run rather than for every shape.
+const std::array<float, kDetailLevels> kShortfallPerPixel = [] {
+    std::array<float, kDetailLevels> perLevel{};
+    for (int detail = 0; detail < kDetailLevels; ++detail)
+        perLevel[static_cast<std::size_t>(detail)] =
+            1.0f - std::cos(std::numbers::pi_v<float> / static_cast<float>(SegmentsAt(detail)));
+    return perLevel;
+}();
+
 int DrawList::DetailFor(float radiusPixels) {
-    // A circle of n segments falls short of the true outline by r (1 - cos(pi / n)): the
-    // coarsest level within the tolerance, the finest once even that is too coarse. The
-    // shortfall per pixel of radius is worked out once per level, not for every shape.
-    static const std::array<float, kDetailLevels> shortfall = [] {
-        std::array<float, kDetailLevels> perLevel{};
-        for (int detail = 0; detail < kDetailLevels; ++detail)
-            perLevel[static_cast<std::size_t>(detail)] =
-                1.0f - std::cos(std::numbers::pi_v<float> / static_cast<float>(SegmentsAt(detail)));
-        return perLevel;
-    }();
+    // The coarsest level within the tolerance, the finest once even that is too coarse.
     for (int detail = kDetailLevels - 1; detail > 0; --detail)
-        if (radiusPixels * shortfall[static_cast<std::size_t>(detail)] <= kOutlineTolerancePixels) return detail;
+        if (radiusPixels * kShortfallPerPixel[static_cast<std::size_t>(detail)] <= kOutlineTolerancePixels) return detail;
     return 0;
 }
 
@@ -118,18 +144,27 @@ DrawList::ShaderClass DrawList::Classify(const engine::Material* material) {
 
 DrawBatch& DrawList::BatchFor(int mesh, int detail, BatchTexture textureKind, const engine::Texture2D* texture,
                               bool lit, bool blended, int queue) {
-    DrawBatch probe;
-    probe.mesh = mesh;
-    probe.detail = detail;
-    probe.textureKind = textureKind;
-    probe.lit = lit;
-    probe.blended = blended;
-    probe.queue = queue;
-    const std::uint64_t key = KeyOf(probe);
-    for (std::size_t i = 0; i < _batchKeys.size(); ++i)
-        if (_batchKeys[i] == key && _batches[i].texture.get() == texture) return _batches[i];
-    _batchKeys.push_back(key);
-    return _batches.emplace_back(std::move(probe));
+    // Thousands of renderers a frame fall into a couple of dozen batches: a small table of the
+    // ones found this frame answers most of them without walking the list.
+    const std::uint64_t key = KeyOf(mesh, detail, textureKind, lit, blended, queue);
+    BatchSlot& slot = _batchSlots[((key ^ (reinterpret_cast<std::uintptr_t>(texture) >> 4)) * 0x9E3779B97F4A7C15ull >> 58) %
+                                  kBatchSlots];
+    if (slot.key == key && slot.texture == texture) return _batches[slot.index];
+    std::size_t index = 0;
+    while (index < _batchKeys.size() && !(_batchKeys[index] == key && _batches[index].texture.get() == texture)) ++index;
+    if (index == _batches.size()) {
+        DrawBatch& batch = _batches.emplace_back();
+        batch.mesh = mesh;
+        batch.detail = detail;
+        batch.textureKind = textureKind;
+        batch.lit = lit;
+        batch.blended = blended;
+        batch.queue = queue;
+        _batchKeys.push_back(key);
+    }
+    // A sprite batch is made without its texture and handed it by the caller at once.
+    slot = {key, texture, static_cast<std::uint32_t>(index)};
+    return _batches[index];
 }
 
 void DrawList::Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& color, const glm::vec4& uvRect) {
@@ -140,11 +175,19 @@ void DrawList::Add(DrawBatch& batch, const glm::mat4& model, const glm::vec4& co
     const float inverse = 1.0f / determinant;  // one division rather than nine
     const glm::mat3 normal = glm::mat3(glm::cross(linear[1], linear[2]) * inverse, glm::cross(linear[2], linear[0]) * inverse,
                                        glm::cross(linear[0], linear[1]) * inverse);
+    // Written field by field where it lies: an instance made elsewhere and copied in would
+    // be read back in pieces other than those it was written in, which stalls on every one.
     DrawInstance& instance = batch.instances.emplace_back();
-    instance.model = model;
+    instance.model = glm::mat4x3(model);
     std::copy_n(glm::value_ptr(normal), 9, instance.normal);
     instance.color = color;
     instance.uvRect = uvRect;
+    // The batch's buffer was last written a frame ago and the battle has been through the cache
+    // since: ask for the lines a few instances on, to be written.
+    constexpr std::uintptr_t kWriteAhead = 4 * sizeof(DrawInstance);
+    const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(&instance) + kWriteAhead;
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64), 1);
     if (batch.blended) {
         // A shape placed at no number is drawn last rather than left to confuse the sort.
         const float depth = ViewDepth(model[3]);
@@ -158,6 +201,7 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
         batch.depths.clear();
     }
     _shaderClasses.fill({});
+    _batchSlots.fill({});
     _triangles = 0;
     _culled = 0;
     _view = camera.ViewMatrix();
@@ -171,6 +215,14 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
     const float nearest = std::max(camera.nearClipPlane, 1e-3f);
     const glm::vec4 wholeTexture{0.0f, 0.0f, 1.0f, 1.0f};
     (void)width;  // the vertical field of view fixes sizes; the width only widens the view
+
+    // What each shape needs of its mesh, looked up once a frame rather than once a renderer.
+    std::array<float, kMeshKindCount> boundingRadius{};
+    std::array<bool, kMeshKindCount> roundShape{};
+    for (int kind = 0; kind < kMeshKindCount; ++kind) {
+        boundingRadius[static_cast<std::size_t>(kind)] = PrimitiveBoundingRadius(static_cast<engine::MeshKind>(kind));
+        roundShape[static_cast<std::size_t>(kind)] = HasDetailLevels(static_cast<engine::MeshKind>(kind));
+    }
 
     const std::vector<engine::RenderRecord>& records = engine::Renderer::allRecords();
     for (std::size_t index = 0; index < records.size(); ++index) {
@@ -186,12 +238,12 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
             const glm::mat4& model = record.transform->worldMatrix();
             const float scale = LargestScale(model);
             const glm::vec3 centre(model[3]);
-            if (!SphereVisible(planes, centre, PrimitiveBoundingRadius(record.mesh) * scale)) {
+            if (!SphereVisible(planes, centre, boundingRadius[static_cast<std::size_t>(kind)] * scale)) {
                 ++_culled;
                 continue;
             }
             int detail = 0;
-            if (HasDetailLevels(record.mesh)) {
+            if (roundShape[static_cast<std::size_t>(kind)]) {
                 const float depth = perspective ? std::max(ViewDepth(model[3]), nearest) : 1.0f;
                 detail = DetailFor(0.5f * scale * pixelsPerUnit / depth);
             }
@@ -212,7 +264,7 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
                                                       size.y * (spriteRenderer.flipY ? -1.0f : 1.0f), 1.0f));
             const glm::mat4 model = record.transform->worldMatrix() * local;
             if (!SphereVisible(planes, glm::vec3(model[3]),
-                               PrimitiveBoundingRadius(engine::MeshKind::Quad) * LargestScale(model))) {
+                               boundingRadius[static_cast<std::size_t>(engine::MeshKind::Quad)] * LargestScale(model))) {
                 ++_culled;
                 continue;
             }
@@ -260,17 +312,15 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
         _triangles += static_cast<std::int64_t>(PrimitiveTriangles(static_cast<engine::MeshKind>(batch.mesh), batch.detail)) *
                       static_cast<std::int64_t>(batch.instances.size());
         if (!batch.blended) continue;
-        // Far first, so nearer see-through parts blend over farther ones.
-        // Equal depths keep the renderers' order (the index breaks ties), as a stable sort would,
-        // without the buffer a stable sort allocates on every call.
-        _sortOrder.resize(batch.instances.size());
-        std::iota(_sortOrder.begin(), _sortOrder.end(), 0u);
-        std::sort(_sortOrder.begin(), _sortOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const float da = batch.depths[a], db = batch.depths[b];
-            return da > db || (!(db > da) && a < b);
-        });
+        // Far first, so nearer see-through parts blend over farther ones. Equal depths keep the
+        // renderers' order, as a stable sort would, without the buffer a stable sort allocates on
+        // every call: each instance is sorted by one number, its depth's sort key above its index.
+        _sortOrder.clear();
+        for (std::size_t i = 0; i < batch.depths.size(); ++i)
+            _sortOrder.push_back(static_cast<std::uint64_t>(FarFirstKey(batch.depths[i])) << 32 | i);
+        std::sort(_sortOrder.begin(), _sortOrder.end());
         _sorted.clear();
-        for (std::uint32_t i : _sortOrder) _sorted.push_back(batch.instances[i]);
+        for (std::uint64_t key : _sortOrder) _sorted.push_back(batch.instances[static_cast<std::uint32_t>(key)]);
         batch.instances.swap(_sorted);
     }
     std::stable_sort(_ordered.begin(), _ordered.end(), [](const DrawBatch* a, const DrawBatch* b) {

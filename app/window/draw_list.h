@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include <glm/mat4x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
@@ -28,7 +29,13 @@ namespace app::window {
 class ParticleSimulation;
 
 struct DrawInstance {
-    glm::mat4 model;
+    // Left unset, so that making one in a buffer costs nothing: the draw list writes every field
+    // of an instance as it adds it.
+    DrawInstance() {}
+
+    // The model matrix without its last row, which is (0, 0, 0, 1) for every placement a
+    // transform, a sprite or a particle makes: four columns of three.
+    glm::mat4x3 model;
     float normal[9];  // inverse transpose of the model's 3 x 3 part, by columns
     glm::vec4 color;
     glm::vec4 uvRect;  // offset and size of the texture region
@@ -83,8 +90,17 @@ private:
 
     std::vector<DrawBatch> _batches;  // kept between frames so their buffers are reused
     std::vector<std::uint64_t> _batchKeys;  // KeyOf each of _batches, in the same order
+    // Batches already found this frame, by a hash of their key and texture; a clash only costs
+    // walking _batchKeys. Emptied at the start of each frame, since the batches' places change.
+    struct BatchSlot {
+        std::uint64_t key = ~std::uint64_t{0};  // no batch has it: the key's bits 26 to 31 are clear
+        const engine::Texture2D* texture = nullptr;
+        std::uint32_t index = 0;
+    };
+    static constexpr std::size_t kBatchSlots = 64;
+    std::array<BatchSlot, kBatchSlots> _batchSlots{};
     std::vector<DrawBatch*> _ordered;
-    std::vector<std::uint32_t> _sortOrder;
+    std::vector<std::uint64_t> _sortOrder;  // sort keys of a blended batch: depth, then index
     std::vector<DrawInstance> _sorted;
     // Materials already classified this frame, by a hash of their address; a clash only costs
     // reading the shader's name again.

@@ -32,7 +32,7 @@ const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-layout(location = 3) in mat4 i_model;
+layout(location = 3) in mat4x3 i_model;
 layout(location = 7) in vec3 i_normal0;
 layout(location = 8) in vec3 i_normal1;
 layout(location = 9) in vec3 i_normal2;
@@ -46,7 +46,7 @@ out vec4 v_color;
 out vec2 v_uv;
 out float v_depth;
 void main() {
-    vec4 world = i_model * vec4(a_position, 1.0);
+    vec4 world = vec4(i_model * vec4(a_position, 1.0), 1.0);
     v_world = world.xyz;
     v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
     v_color = i_color;
@@ -211,7 +211,7 @@ bool WorldRenderer::Init(TextureCache& textures, std::string& error) {
             glVertexAttribDivisor(location, 1);
         };
         for (GLuint column = 0; column < 4; ++column)
-            instanceAttribute(3 + column, 4, offsetof(DrawInstance, model) + column * sizeof(glm::vec4));
+            instanceAttribute(3 + column, 3, offsetof(DrawInstance, model) + column * sizeof(glm::vec3));
         for (GLuint column = 0; column < 3; ++column)
             instanceAttribute(7 + column, 3, offsetof(DrawInstance, normal) + column * 3 * sizeof(float));
         instanceAttribute(10, 4, offsetof(DrawInstance, color));

@@ -2,9 +2,11 @@
 // get coarser with their size on screen, and batches come in drawing order.
 #include "app/window/draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +143,31 @@ TEST_F(DrawListTest, SeeThroughShapesAtOneDepthKeepTheirOrderAndUnplacedOnesCome
     EXPECT_TRUE(std::isnan(drawn.back().model[3].x)) << "a shape at no number is drawn last";
 }
 
+TEST_F(DrawListTest, SeeThroughShapesComeFarFirstAndInTheirOrderAtEqualDepths) {
+    // Many shapes over a few depths, mixed: the order must be the one a stable sort by depth gives.
+    struct Shape {
+        float z;
+        float alpha;
+    };
+    std::vector<Shape> shapes;
+    const float depths[] = {12.0f, 40.0f, 12.0f, 25.5f, 40.0f, 3.0f, 25.5f, 12.0f};
+    for (int i = 0; i < 120; ++i) {
+        const float z = depths[static_cast<std::size_t>(i * 5 % 8)];
+        const float alpha = 0.005f + 0.008f * static_cast<float>(i);
+        AddShape(engine::MeshKind::Box, {static_cast<float>(i % 3) - 1.0f, 0, z}, alpha);
+        shapes.push_back({z, alpha});
+    }
+    list.Build(*camera, kWidth, kHeight, nullptr);
+    std::stable_sort(shapes.begin(), shapes.end(), [](const Shape& a, const Shape& b) { return a.z > b.z; });
+    ASSERT_EQ(list.ordered().size(), 1u);
+    const std::vector<DrawInstance>& drawn = list.ordered()[0]->instances;
+    ASSERT_EQ(drawn.size(), shapes.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_FLOAT_EQ(drawn[i].model[3].z, shapes[i].z) << i;
+        EXPECT_FLOAT_EQ(drawn[i].color.a, shapes[i].alpha) << i;
+    }
+}
+
 TEST_F(DrawListTest, PartsFollowTheirParentsPose) {
     // The figure's parent is composed once and shared: its parts must still land where the
     // transform hierarchy puts them, and their normals stay those of the model.
@@ -159,11 +186,13 @@ TEST_F(DrawListTest, PartsFollowTheirParentsPose) {
             bool matched = false;
             for (const engine::Transform* part : figure.transform().children()) {
                 const glm::mat4 expected = part->localToWorldMatrix();
-                if (glm::length(glm::vec3(expected[3] - instance.model[3])) > 1e-4f) continue;
+                if (glm::length(glm::vec3(expected[3]) - instance.model[3]) > 1e-4f) continue;
                 matched = true;
-                for (int column = 0; column < 4; ++column)
-                    for (int row = 0; row < 4; ++row)
+                for (int column = 0; column < 4; ++column) {
+                    for (int row = 0; row < 3; ++row)
                         EXPECT_NEAR(instance.model[column][row], expected[column][row], 1e-4f);
+                    EXPECT_EQ(expected[column][3], column == 3 ? 1.0f : 0.0f) << "the row the instance leaves out";
+                }
                 const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(expected)));
                 for (int i = 0; i < 9; ++i) EXPECT_NEAR(instance.normal[i], normal[i / 3][i % 3], 1e-4f);
             }
