@@ -119,7 +119,7 @@ private:
         float currentSpeed = 1.0f;  // states[current].speed
         float currentLength = 1.0f; // states[current].length
         std::string name;
-        std::vector<State> states;
+        std::vector<State> states{};
     };
     struct Parameter {
         std::string name;
