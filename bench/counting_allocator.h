@@ -39,6 +39,10 @@ private:
 
 }  // namespace bench
 
+// GCC pairs an inlined operator new with the free below and warns of a mismatch; every block
+// here comes from malloc or aligned_alloc, which free releases.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     bench::Counted();
     if (void* block = std::malloc(size ? size : 1)) return block;
@@ -61,3 +65,4 @@ void operator delete(void* block, std::align_val_t) noexcept { std::free(block);
 void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
 void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+#pragma GCC diagnostic pop

@@ -105,8 +105,12 @@ TEST_F(DrawListTest, DetailIsTheCoarsestWithinHalfAPixelOfTheOutline) {
     };
     for (float radius : {0.5f, 2.0f, 3.7f, 3.8f, 10.0f, 14.8f, 15.0f, 60.0f, 500.0f}) {
         const int detail = DrawList::DetailFor(radius);
-        if (detail > 0) EXPECT_LE(gap(radius, detail), 0.5f) << radius;
-        if (detail < kDetailLevels - 1) EXPECT_GT(gap(radius, detail + 1), 0.5f) << radius;
+        if (detail > 0) {
+            EXPECT_LE(gap(radius, detail), 0.5f) << radius;
+        }
+        if (detail < kDetailLevels - 1) {
+            EXPECT_GT(gap(radius, detail + 1), 0.5f) << radius;
+        }
     }
 }
 

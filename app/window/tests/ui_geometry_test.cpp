@@ -107,7 +107,9 @@ TEST(UiGeometry, SlicedCornersKeepTheirSizeAndShrinkTogetherWhenCramped) {
         // With room for the middle, the corner quads show the texture's corners whole.
         if (rect.max.x > 2.0f * border.x)
             for (const UiPoint& p : points)
-                if (std::abs(p.position.x - corner) < 1e-4f) EXPECT_NEAR(p.uv.x, 0.25f, 1e-5f);
+                if (std::abs(p.position.x - corner) < 1e-4f) {
+                    EXPECT_NEAR(p.uv.x, 0.25f, 1e-5f);
+                }
     }
 }
 

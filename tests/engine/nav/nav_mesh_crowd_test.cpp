@@ -169,7 +169,9 @@ TEST_F(NavCrowdTest, WalkersTurnRoundTheEndOfAWall) {
             Step();
             for (NavMeshAgent* agent : walkers) {
                 const glm::vec3 p = agent->transform().position();
-                if (std::abs(p.x) < 1.0f) EXPECT_GT(p.z, 12.0f) << "through the wall at z " << p.z;
+                if (std::abs(p.x) < 1.0f) {
+                    EXPECT_GT(p.z, 12.0f) << "through the wall at z " << p.z;
+                }
             }
         }
         for (NavMeshAgent* agent : walkers)

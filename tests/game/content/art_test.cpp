@@ -291,7 +291,9 @@ TEST_F(ArtTest, TheOpponentsCastleShowsTheMissionPictureAndNoCastleStandsOnGold)
         ASSERT_NE(picture, nullptr);
         auto* renderer = picture->gameObject().GetComponent<engine::SpriteRenderer>();
         EXPECT_EQ(renderer->sprite, GameModel::EnemyHouseSprite);
-        if (c.picture) EXPECT_NEAR(picture->localScale.x * 0.64f, 3.2f, 1e-3f) << "fits the board";
+        if (c.picture) {
+            EXPECT_NEAR(picture->localScale.x * 0.64f, 3.2f, 1e-3f) << "fits the board";
+        }
         EXPECT_FALSE(castle.transform().Find("Mission sign/Set enemy house image")->gameObject().activeSelf());
         engine::Destroy(castle);
         Step();
