@@ -50,8 +50,7 @@ void AgentTurns::Flush() {
     stable::Atan2(_y, _x, angles, static_cast<std::size_t>(2 * _count));
     for (int i = 0; i < _count; ++i) {
         Transform& root = *_transforms[i];
-        // SetRotation of a root: its local rotation, normalized.
-        root.localRotation = glm::normalize(Turned(root.localRotation, angles[2 * i], angles[2 * i + 1], _maxTurn[i]));
+        root.SetRotation(Turned(root.localRotation, angles[2 * i], angles[2 * i + 1], _maxTurn[i]));
     }
     _count = 0;
 }
