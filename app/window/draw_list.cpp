@@ -109,6 +109,20 @@ std::uint32_t FarFirstKey(float depth) {
     }
 }
 
+// What each shape needs of its mesh, looked up once for the run rather than once a renderer.
+struct ShapeFacts {
+    std::array<float, kMeshKindCount> boundingRadius{};
+    std::array<bool, kMeshKindCount> round{};
+};
+const ShapeFacts kShapes = [] {
+    ShapeFacts facts;
+    for (int kind = 0; kind < kMeshKindCount; ++kind) {
+        facts.boundingRadius[static_cast<std::size_t>(kind)] = PrimitiveBoundingRadius(static_cast<engine::MeshKind>(kind));
+        facts.round[static_cast<std::size_t>(kind)] = HasDetailLevels(static_cast<engine::MeshKind>(kind));
+    }
+    return facts;
+}();
+
 }  // namespace
 
 // A circle of n segments falls short of the true outline by r (1 - cos(pi / n)): the shortfall
@@ -216,13 +230,8 @@ void DrawList::Build(const engine::Camera& camera, int width, int height, const 
     const glm::vec4 wholeTexture{0.0f, 0.0f, 1.0f, 1.0f};
     (void)width;  // the vertical field of view fixes sizes; the width only widens the view
 
-    // What each shape needs of its mesh, looked up once a frame rather than once a renderer.
-    std::array<float, kMeshKindCount> boundingRadius{};
-    std::array<bool, kMeshKindCount> roundShape{};
-    for (int kind = 0; kind < kMeshKindCount; ++kind) {
-        boundingRadius[static_cast<std::size_t>(kind)] = PrimitiveBoundingRadius(static_cast<engine::MeshKind>(kind));
-        roundShape[static_cast<std::size_t>(kind)] = HasDetailLevels(static_cast<engine::MeshKind>(kind));
-    }
+    const std::array<float, kMeshKindCount>& boundingRadius = kShapes.boundingRadius;
+    const std::array<bool, kMeshKindCount>& roundShape = kShapes.round;
 
     const std::vector<engine::RenderRecord>& records = engine::Renderer::allRecords();
     for (std::size_t index = 0; index < records.size(); ++index) {
